@@ -1,0 +1,15 @@
+# Makes `target` export the functions that a module-definition file lists, and nothing else.
+function(velkor_export_from_def target def_file)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def_file})
+    file(STRINGS ${def_file} names REGEX "^ +[A-Za-z_]+")
+    list(TRANSFORM names REPLACE "^ +([A-Za-z0-9_]+).*" "\\1")
+    list(JOIN names ";\n    " globals)
+
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+    file(CONFIGURE OUTPUT ${script} CONTENT "{\n  global:\n    ${globals};\n  local: *;\n};\n")
+    target_link_options(${target} PRIVATE LINKER:--version-script=${script} LINKER:--no-undefined-version)
+    if(NOT VELKOR_SANITIZERS)
+        target_link_options(${target} PRIVATE LINKER:--no-undefined)
+    endif()
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()

@@ -1,0 +1,10 @@
+/* velkor: manages networked cameras, door stations, access controllers and alarm panels.
+ * This is the one header that a host includes; base.h states the conventions. */
+#ifndef VELKOR_VELKOR_H
+#define VELKOR_VELKOR_H
+
+#include <velkor/base.h>
+#include <velkor/errors.h>
+#include <velkor/library.h>
+
+#endif
