@@ -23,4 +23,17 @@ int64_t MakeLocalTime(int year, int month, int day, int hour, int minute, int se
                                    platform::DaylightSaving::kNever);
 }
 
+bool UtcToNetTime(int32_t seconds, int32_t milliseconds, NetTime& time) {
+    const auto utc = platform::ToUtcTime(seconds);
+    if (!utc) return false;
+    time = {sizeof time, utc->year, utc->month, utc->day, utc->hour, utc->minute, utc->second, milliseconds};
+    return true;
+}
+
+int32_t NetTimeToUtc(const NetTime& time) {
+    const int64_t seconds =
+        MakeLocalTime(time.year, time.month, time.day, time.hour, time.minute, time.second);
+    return seconds >= 0 && seconds <= INT32_MAX ? static_cast<int32_t>(seconds) : -1;
+}
+
 }  // namespace VELKOR

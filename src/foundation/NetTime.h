@@ -20,4 +20,11 @@ std::string NetTimeToText(const NetTime& time);
 // range carry over. -1 when the time cannot be represented.
 int64_t MakeLocalTime(int year, int month, int day, int hour, int minute, int second);
 
+// Breaks seconds since 1970 down in UTC, and sets `dwSize`. False when that fails.
+bool UtcToNetTime(int32_t seconds, int32_t milliseconds, NetTime& time);
+
+// Seconds since 1970 UTC. As in MakeLocalTime the fields are local time, so this undoes UtcToNetTime only
+// where the local zone is UTC. -1 for a time before 1970 or one that 32 bits cannot hold.
+int32_t NetTimeToUtc(const NetTime& time);
+
 }  // namespace VELKOR
