@@ -1,0 +1,69 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace velkor_test {
+
+// Host memory of `size` zero bytes with guard bytes behind it.
+class GuardedBuffer {
+public:
+    static constexpr char kGuardByte = '\xA5';
+
+    explicit GuardedBuffer(size_t size, size_t extraGuardBytes = 0)
+        : size_(size), bytes_(size + extraGuardBytes + kGuardBytes, kGuardByte) {
+        std::fill_n(bytes_.begin(), size, '\0');
+    }
+
+    char* data() { return bytes_.data(); }
+    size_t size() const { return size_; }
+    // The bytes up to the first NUL.
+    std::string_view Text() const { return {bytes_.data(), strnlen(bytes_.data(), size_)}; }
+
+    // False once anything was written behind the end.
+    [[nodiscard]] bool Intact() const {
+        return std::all_of(bytes_.data() + size_, bytes_.data() + bytes_.size(),
+                           [](char byte) { return byte == kGuardByte; });
+    }
+
+private:
+    static constexpr size_t kGuardBytes = 64;
+
+    size_t size_;
+    std::vector<char> bytes_;
+};
+
+// `count` versioned structures as a host built against another version of the headers lays them out:
+// each `dwSize` bytes long, zeroed and with its size set. Members past the last one hold guard bytes.
+//
+//   Guarded<DoorStatus> old(offsetof(DoorStatus, status));
+//   Call(old.get());
+//   EXPECT_TRUE(old.Intact());
+template <class T>
+class Guarded {
+public:
+    explicit Guarded(size_t dwSize = sizeof(T), size_t count = 1)
+        : stride_(static_cast<uint32_t>(dwSize)),
+          buffer_(std::max(dwSize * count, sizeof stride_), sizeof(T)) {
+        for (size_t i = 0; i < count; ++i) std::memcpy(buffer_.data() + i * dwSize, &stride_, sizeof stride_);
+    }
+
+    T* get() { return &(*this)[0]; }
+    T* operator->() { return get(); }
+    T& operator*() { return *get(); }
+    T& operator[](size_t index) { return *reinterpret_cast<T*>(buffer_.data() + index * stride_); }
+
+    // The length in bytes, for calls that take one.
+    int Bytes() const { return static_cast<int>(buffer_.size()); }
+    [[nodiscard]] bool Intact() const { return buffer_.Intact(); }
+
+private:
+    uint32_t stride_;
+    GuardedBuffer buffer_;
+};
+
+}  // namespace velkor_test
