@@ -1,0 +1,83 @@
+#include <algorithm>
+#include <charconv>
+#include <locale>
+#include <memory>
+
+#include <json/reader.h>
+
+#include "foundation/Json.h"
+
+namespace VELKOR {
+namespace {
+
+// Deeper documents are refused, so that neither reading nor freeing one can exhaust a thread's stack.
+constexpr int kMaxDepth = 256;
+
+// Any exponent beyond this already overflows or underflows a double.
+constexpr long long kMaxExponent = 1'000'000'000;
+
+Json::CharReaderBuilder MakeBuilder() {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    builder["allowTrailingCommas"] = false;
+    builder["stackLimit"] = kMaxDepth;
+    return builder;
+}
+
+// Appends a number without its decimal point: "-1.25e3" as "-125e1".
+void AppendWithoutPoint(std::string_view number, std::string& out) {
+    const size_t point = number.find('.');
+    const size_t mark = std::min(number.find_first_of("eE"), number.size());
+    if (point > mark) {
+        out += number;
+        return;
+    }
+    std::string_view exponentText = number.substr(std::min(mark + 1, number.size()));
+    if (exponentText.starts_with('+')) exponentText.remove_prefix(1);
+    long long exponent = 0;
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+
+    const std::string_view fraction = number.substr(point + 1, mark - point - 1);
+    exponent = std::clamp(exponent, -kMaxExponent, kMaxExponent) - static_cast<long long>(fraction.size());
+    out.append(number.substr(0, point)).append(fraction).append("e").append(std::to_string(exponent));
+}
+
+// JsonCpp reads reals through a stream in the host's global locale, where "." may mean something else.
+// Written without a point, a number has the same value in every locale.
+std::string WithoutDecimalPoints(std::string_view text) {
+    std::string out;
+    bool inString = false;
+    for (size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (!inString && c >= '0' && c <= '9') {
+            const std::string_view number = text.substr(at, text.find_first_not_of("0123456789.eE+-", at) - at);
+            AppendWithoutPoint(number, out);
+            at += number.size();
+            continue;
+        }
+        const size_t length = inString && c == '\\' ? 2 : 1;
+        if (c == '"') inString = !inString;
+        out += text.substr(at, length);
+        at += length;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool ParseJson(std::string_view text, Json::Value& root) {
+    static const Json::CharReaderBuilder kBuilder = MakeBuilder();
+
+    std::string rewritten;
+    if (std::use_facet<std::numpunct<char>>(std::locale()).decimal_point() != '.') {
+        text = rewritten = WithoutDecimalPoints(text);
+    }
+    try {
+        const std::unique_ptr<Json::CharReader> reader(kBuilder.newCharReader());
+        return !text.empty() && reader->parse(text.data(), text.data() + text.size(), &root, nullptr);
+    } catch (const Json::Exception&) {
+        return false;
+    }
+}
+
+}  // namespace VELKOR

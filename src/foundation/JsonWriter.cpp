@@ -1,0 +1,86 @@
+#include <locale>
+#include <sstream>
+#include <utility>
+
+#include <json/writer.h>
+
+#include "foundation/Json.h"
+
+namespace VELKOR {
+namespace {
+
+constexpr int kRealDigits = 16;
+constexpr size_t kTypicalLength = 256;
+
+void AppendQuoted(std::string_view text, std::string& out) {
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '/': out += "\\/"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default: out += c;
+        }
+    }
+    out += '"';
+}
+
+// "%#.16g", but with "." in every locale.
+void AppendReal(double real, std::string& out) {
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream.precision(kRealDigits);
+    stream << std::showpoint << real;
+    out += stream.str();
+}
+
+void Append(JsonView view, std::string& out) {
+    const Json::Value& value = view.Value();
+    const char* separator = "";
+    switch (view.Type()) {
+        case Json::nullValue: out += "null"; break;
+        case Json::booleanValue: out += view.AsText(); break;
+        case Json::intValue: out += std::to_string(value.asInt64()); break;
+        case Json::uintValue: out += std::to_string(value.asUInt64()); break;
+        case Json::realValue: AppendReal(value.asDouble(), out); break;
+        case Json::stringValue: AppendQuoted(view.AsText(), out); break;
+        case Json::arrayValue:
+            out += "[ ";
+            for (const JsonView element : view) {
+                out += std::exchange(separator, ", ");
+                Append(element, out);
+            }
+            out += " ]";
+            break;
+        case Json::objectValue:
+            out += "{ ";
+            for (auto member = value.begin(); member != value.end(); ++member) {
+                const char* nameEnd = nullptr;
+                out += std::exchange(separator, ", ");
+                AppendQuoted(member.memberName(&nameEnd), out);
+                out += " : ";
+                Append(*member, out);
+            }
+            out += " }";
+            break;
+    }
+}
+
+}  // namespace
+
+std::string WriteJson(JsonView value) {
+    std::string text;
+    text.reserve(kTypicalLength);
+    Append(value, text);
+    text += '\n';
+    return text;
+}
+
+std::string WriteStyledJson(JsonView value) { return Json::StyledWriter().write(value.Value()); }
+
+}  // namespace VELKOR

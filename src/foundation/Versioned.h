@@ -1,0 +1,151 @@
+// Exchanges structures with hosts that were built against older or newer headers.
+//
+// A host's structure may be shorter than sizeof says: it ends at its `dwSize`. So an operation never reads or
+// writes one directly. It takes a WorkingCopy, works on that, and hands results back with CopyVersioned.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "foundation/Layout.h"
+
+namespace VELKOR {
+
+namespace versioned_detail {
+
+void Init(const Layout& layout, void* structure);
+// Neither side is touched beyond its limit, whatever its dwSize says.
+void CopyWithin(const Layout& layout, const void* from, size_t fromLimit, void* to, size_t toLimit);
+bool CopyBlock(const void* from, size_t fromLimit, void* to, size_t toLimit);
+// The dwSize at `structure`, which need not be aligned; 0 when it is negative.
+size_t SizeAt(const void* structure);
+
+template <class T, class M>
+size_t OffsetOf(M T::*member) {
+    static T sample;  // never touched, so it takes no memory
+    return reinterpret_cast<const char*>(&(sample.*member)) - reinterpret_cast<const char*>(&sample);
+}
+
+}  // namespace versioned_detail
+
+// True unless the pointer is null or its dwSize is 0 or negative.
+template <Versioned T>
+bool HasSize(const T* host) {
+    return host && versioned_detail::SizeAt(host) > 0;
+}
+
+// True when the dwSize at least covers itself.
+template <Versioned T>
+bool IsValidParamSize(const T& host) {
+    return host.dwSize >= sizeof host.dwSize;
+}
+
+// True when the host's version of the structure holds all of `member`.
+template <Versioned T, class M>
+bool Covers(const T& host, M T::*member) {
+    return versioned_detail::SizeAt(&host) >= versioned_detail::OffsetOf(member) + sizeof(M);
+}
+
+// Zeroes a structure of the library's own and sets its dwSize and every nested one.
+template <Versioned T>
+void InitVersioned(T& structure) {
+    versioned_detail::Init(kLayoutOf<T>, &structure);
+}
+
+template <Versioned T>
+T MakeVersioned() {
+    T structure;
+    InitVersioned(structure);
+    return structure;
+}
+
+// For a structure that is too large for a host's stack.
+template <Versioned T>
+std::unique_ptr<T> NewVersioned() {
+    auto structure = std::make_unique<T>();
+    InitVersioned(*structure);
+    return structure;
+}
+
+// Copies each member that both sizes cover whole, and no dwSize. A char[N] is a text: it arrives terminated
+// and zero-filled (declare raw bytes as uint8_t[N]). A nested versioned structure, also one in an array, is
+// copied by the same rule within its own dwSize, and so not at all when that is 0.
+template <Versioned T>
+void CopyVersioned(const T& from, T& to) {
+    versioned_detail::CopyWithin(kLayoutOf<T>, &from, sizeof from, &to, sizeof to);
+}
+
+// Copies one member byte for byte, if both sizes cover it: for a nested structure that travels as a block,
+// whatever its own dwSize says.
+template <Versioned T, class M>
+void CopyWholeMember(const T& from, T& to, M T::*member) {
+    if (Covers(from, member) && Covers(to, member)) std::memcpy(&(to.*member), &(from.*member), sizeof(M));
+}
+
+// The host's structure in the current layout; what the host's version lacks is zero.
+template <Versioned T>
+T WorkingCopy(const T& host) {
+    T copy = MakeVersioned<T>();
+    CopyVersioned(host, copy);
+    return copy;
+}
+
+// The block form: copies the bytes behind dwSize that both sizes cover, without regard to members, so texts
+// may arrive unterminated. False, and logged, when a dwSize does not cover itself.
+template <Versioned From, Versioned To>
+bool _ParamConvert(const From& from, To& to) {  // NOLINT(bugprone-reserved-identifier)
+    return versioned_detail::CopyBlock(&from, sizeof from, &to, sizeof to);
+}
+
+// A host's array of versioned structures. Its elements lie as far apart as the first one's dwSize says, and
+// none is read or written beyond that. T is const for an array that is only read.
+template <class T>
+class HostArray {
+    using Element = std::remove_const_t<T>;
+    using Byte = std::conditional_t<std::is_const_v<T>, const std::byte, std::byte>;
+
+public:
+    // Empty when there is no array, no capacity or no usable dwSize in the first element.
+    HostArray(T* first, int64_t capacity) : first_(reinterpret_cast<Byte*>(first)) {
+        if (first && capacity > 0) stride_ = versioned_detail::SizeAt(first);
+        if (stride_ >= sizeof(uint32_t)) capacity_ = static_cast<int32_t>(std::min<int64_t>(capacity, INT32_MAX));
+    }
+
+    int32_t Capacity() const { return capacity_; }
+    size_t Stride() const { return stride_; }
+
+    // The element's own dwSize, but no more than the stride.
+    size_t SizeOf(int32_t index) const { return std::min(versioned_detail::SizeAt(At(index)), stride_); }
+
+    // A working copy of the element.
+    Element Load(int32_t index) const {
+        Element copy = MakeVersioned<Element>();
+        versioned_detail::CopyWithin(kLayoutOf<Element>, At(index), stride_, &copy, sizeof copy);
+        return copy;
+    }
+
+    // Copies into the element, by that element's own dwSize.
+    void Store(int32_t index, const Element& from) const {
+        versioned_detail::CopyWithin(kLayoutOf<Element>, &from, sizeof from, At(index), stride_);
+    }
+
+    // Stores as many of `items` as fit, from the first element on. Returns how many.
+    template <class Items>
+    int32_t Fill(const Items& items) const {
+        int32_t count = 0;
+        for (auto item = std::begin(items); item != std::end(items) && count < capacity_; ++item) {
+            Store(count++, *item);
+        }
+        return count;
+    }
+
+private:
+    Byte* At(int32_t index) const { return first_ + static_cast<size_t>(index) * stride_; }
+
+    Byte* first_;
+    size_t stride_ = 0;
+    int32_t capacity_ = 0;
+};
+
+}  // namespace VELKOR

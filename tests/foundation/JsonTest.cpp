@@ -1,0 +1,115 @@
+#include "foundation/Json.h"
+
+#include <locale>
+
+#include <gtest/gtest.h>
+
+#include "foundation/JsonFields.h"
+#include "foundation/NameTable.h"
+
+namespace VELKOR {
+namespace {
+
+Json::Value Parsed(std::string_view text) {
+    Json::Value root;
+    EXPECT_TRUE(ParseJson(text, root)) << text;
+    return root;
+}
+
+TEST(Json, EveryTypeReadsThroughEveryAccessor) {
+    const struct {
+        const char* text;
+        int32_t asInt;
+        uint32_t asUInt;
+        bool asBool;
+        const char* asText;
+    } cases[] = {
+        {"null", 0, 0, false, ""},
+        {"-1", -1, 0, true, ""},
+        {"3000000000", -1294967296, 3000000000U, true, ""},
+        {"18446744073709551615", 0, 0xFFFFFFFF, true, ""},
+        {"-2.9", -2, 0, true, ""},
+        {"4e9", 0, 4000000000U, true, ""},
+        {"1e300", 0, 0, true, ""},
+        {"true", 1, 1, true, "true"},
+        {R"("12")", 0, 0, true, "12"},
+        {R"("")", 0, 0, false, ""},
+        {R"("a\u0000b")", 0, 0, true, "a"},
+        {"[]", 0, 0, false, ""},
+        {R"({"a":0})", 0, 0, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Json::Value root = Parsed(c.text);
+        const JsonView view = root;
+        EXPECT_EQ(view.AsInt(), c.asInt);
+        EXPECT_EQ(view.AsUInt(), c.asUInt);
+        EXPECT_EQ(view.AsBool(), c.asBool);
+        EXPECT_EQ(view.AsText(), c.asText);
+        EXPECT_TRUE(view["params"][-1][0]["code"].IsNull());
+    }
+    EXPECT_EQ(JsonView(Json::Value(2147483647U)).AsInt(), 0);
+    EXPECT_EQ(JsonView(Json::Value(2147483646U)).AsInt(), 2147483646);
+}
+
+TEST(Json, ParsesOneValueWithinTheGivenLength) {
+    Json::Value root;
+    EXPECT_TRUE(ParseJson(R"({"a":1} garbage)", root));
+    EXPECT_FALSE(ParseJson(std::string_view(R"({"a":1})", 6), root));
+    EXPECT_FALSE(ParseJson({}, root));
+    EXPECT_FALSE(ParseJson(std::string(30'000, '['), root));
+}
+
+TEST(Json, WritesTheDevicesForm) {
+    Json::Value root = 5;
+    Member(root, "b") = 1.5;
+    Member(root, "a") = Json::arrayValue;
+    Member(root, "c") = "/\t\x01\xC3\xA9\"";
+    Element(Member(root, "d") = "replaced", 2) = Json::objectValue;
+    EXPECT_EQ(WriteJson(root),
+              "{ \"a\" : [  ], \"b\" : 1.500000000000000, \"c\" : \"\\/\\t\x01\xC3\xA9\\\"\", "
+              "\"d\" : [ null, null, {  } ] }\n");
+}
+
+TEST(Json, RealsIgnoreTheHostsLocale) {
+    struct DecimalComma : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
+    const std::string text = WriteJson(Parsed(R"([1.250, -1234.5e-1, 2.0E+3, 7, "\"1.5"])"));
+    std::locale::global(before);
+    EXPECT_EQ(text, "[ 1.250000000000000, -123.4500000000000, 2000.000000000000, 7, \"\\\"1.5\" ]\n");
+}
+
+TEST(JsonFields, TextsAndArraysStayInsideTheirFields) {
+    char names[2][5] = {"old", "old"};
+    EXPECT_EQ(ReadArray(Parsed(R"(["abc\u00e9", 12, "third"])"), names), 2);
+    EXPECT_STREQ(names[0], "abc");
+    EXPECT_STREQ(names[1], "");
+
+    const struct {
+        char unterminated[2] = {'a', 'b'};
+        char next[2] = {'c', 0};
+    } host;
+    Json::Value value;
+    Write(value, host.unterminated);
+    EXPECT_EQ(value, "ab");
+}
+
+TEST(NameTable, ReadsBothWaysAndFallsBack) {
+    constexpr NameTable kStates({{"Open", 1}, {"Close", 2}});
+    EXPECT_EQ(kStates.ValueOf("close", -1), -1);
+    EXPECT_EQ(kStates.FindIgnoringCase("close"), 2);
+    EXPECT_EQ(kStates.NameOf(1), "Open");
+
+    constexpr std::string_view kWords[] = {"Zero", "One"};
+    EXPECT_EQ(EnumFromJson(Json::Value("Other"), kWords), 0);
+    EXPECT_EQ(EnumFromJson(Json::Value("Other"), kWords, RowZero::kIsAValue), 2);
+    EXPECT_EQ(EnumToName(0, kWords) + EnumToName(-1, kWords) + EnumToName(2, kWords), "");
+    EXPECT_EQ(EnumToName(0, kWords, RowZero::kIsAValue), "Zero");
+}
+
+}  // namespace
+}  // namespace VELKOR
