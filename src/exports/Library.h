@@ -1,0 +1,45 @@
+#pragma once
+
+#include "alarm_access/AccessFunMdl.h"
+#include "alarm_access/AlarmFunMdl.h"
+#include "core/DeviceFunMdl.h"
+#include "core/Manager.h"
+#include "management/config/ConfigFunMdl.h"
+#include "management/control/ControlFunMdl.h"
+
+namespace VELKOR {
+
+// The manager and its twelve modules, in the order in which they are started, stopped and asked to release a
+// device. A module that needs another is handed a reference here, and must not use it while being constructed.
+struct Library {
+    CManager manager;
+
+    CDeviceFunMdl device{manager};
+
+    CConfigFunMdl config{manager};
+
+    // real play
+
+    // matrix
+
+    // log query
+
+    CAlarmFunMdl alarm{manager};
+
+    // user manager
+
+    CControlFunMdl control{manager};
+
+    // render manager
+
+    // talk
+
+    // file manager
+
+    CAccessFunMdl access{manager};
+};
+
+// Made on first use.
+Library& TheLibrary();
+
+}  // namespace VELKOR
