@@ -6,5 +6,6 @@
 #include <velkor/base.h>
 #include <velkor/errors.h>
 #include <velkor/library.h>
+#include <velkor/session.h>
 
 #endif

@@ -96,13 +96,16 @@ public:
     OperationTable<COperateNotify>& Notifications() { return notifications_; }
     OperationTable<COperateNotify>& Subscriptions() { return subscriptions_; }
 
-    // Hands the message to the link in chunks. False unless the link took all of them.
+    // Hands the message to the link in chunks. False unless the link took all of them, and always
+    // while NeedsLogin: the replies would get in the way of the login's answers.
     bool Send(uint32_t requestId, const Message& message);
 
     // Routes the link's packets to this device's tables from now on. `onLost` runs when the link is lost.
     void InstallLinkCallbacks(std::function<void()> onLost);
     // Counts the times that the link has come back by itself, each of which calls for a new login.
     uint32_t Reconnections() const { return reconnections_; }
+    bool NeedsLogin() const { return reconnections_ != loggedInAfter_; }
+    void SetLoggedInAfter(uint32_t reconnections) { loggedInAfter_ = reconnections; }
 
     void SetSession(uint32_t session, LoginChallenge challenge);
     void SetLoginInfo(const LoginOutParam& info);
@@ -132,6 +135,7 @@ private:
     Gate holds_;
     std::atomic<uint32_t> session_ = 0;
     std::atomic<uint32_t> reconnections_ = 0;
+    std::atomic<uint32_t> loggedInAfter_ = 0;
 
     OperationTable<COperateCommon> requests_;       // by request id
     OperationTable<COperateNotify> notifications_;  // by callback id

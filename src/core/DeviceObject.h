@@ -56,6 +56,14 @@ public:
     // SendRequestSync on this object. Without an object nothing is sent, and the result is Error().
     int Send(IPDU& request, int waitMs, Bytes tail = {}) const;
 
+    // Sends a Query on this object and, on success, hands its result over.
+    template <class Request, class T>
+    int Ask(Request&& query, T& result, int waitMs) const {
+        if (const int error = Send(query, waitMs)) return error;
+        result = std::move(query.Result());
+        return VK_OK;
+    }
+
     // Destroys the object now, for a caller that cares about the reply. Left to the destructor, the request
     // goes out with a wait of 1 ms and its fate is ignored.
     int Destroy(int waitMs);

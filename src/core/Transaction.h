@@ -43,6 +43,14 @@ inline bool Offers(CDevice& device, const IPDU& request, int waitMs) {
     return IsMethodSupported(device, request.Method(), waitMs);
 }
 
+// Sends a Query and, on success, hands its result over: Ask(device, CReqGetDeviceType(), type, waitMs).
+template <class Request, class T>
+int Ask(CDevice& device, Request&& query, T& result, int waitMs) {
+    if (const int error = SendRequestSync(device, query, waitMs)) return error;
+    result = std::move(query.Result());
+    return VK_OK;
+}
+
 // A door station built before August 2015 has methods that it does not list. Asks the device every time.
 bool IsOldDoorStation(CDevice& device, int waitMs);
 

@@ -6,3 +6,20 @@
 
 /* base.h */
 SIZE(NetTime, 32);
+
+/* library.h */
+SIZE(NetworkParam, 24);
+SIZE(SecureKeyLengthParam, 8);
+SIZE(SecureKeyLengthResult, 4);
+SIZE(LogInfoParam, 292);
+
+/* session.h */
+SIZE(LoginInParam, 36);
+SIZE(DeviceTypeInfo, 68);
+SIZE(LoginOutParam, 156);
+SIZE(StartLoginParam, 48);
+SIZE(StartLoginResult, 4);
+SIZE(TransmitInParam, 24);
+SIZE(TransmitOutParam, 20);
+SIZE(SelfTestInParam, 8);
+SIZE(SelfTestOutParam, 8);
