@@ -66,8 +66,8 @@ typedef struct LogInfoParam {
 } LogInfoParam;
 
 /* Opens the library's diagnostic log, replacing an open one. Needs no VK_Startup, and blocks only on the file
- * system. Fails for a missing or short structure and for a setting that is empty, 0 or unknown; the last error
- * is left alone. */
+ * system. Fails for a missing or short structure and for a setting that is empty, 0 or unknown; the last
+ * error is left alone. */
 VK_API VK_BOOL VK_LogOpen(const LogInfoParam* param);
 
 /* Closes the log, if one is open. Blocks only on the file system, and always succeeds. */

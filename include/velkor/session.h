@@ -18,8 +18,8 @@ typedef void (*DisconnectCallback)(VK_HANDLE login, int kind, const char* addres
 enum {
     VK_LOGIN_ERROR_UNKNOWN = -1, /* the device gave no reason, or one that has no number */
     VK_LOGIN_ERROR_NONE = 0,
-    VK_LOGIN_ERROR_TIMEOUT = 3,         /* no answer in time, or no way to give the password that it asks for */
-    VK_LOGIN_ERROR_NO_REQUEST = 7,      /* the request could not be built */
+    VK_LOGIN_ERROR_TIMEOUT = 3,    /* no answer in time, or no way to give the password that it asks for */
+    VK_LOGIN_ERROR_NO_REQUEST = 7, /* the request could not be built */
     VK_LOGIN_ERROR_CONNECT_TIMEOUT = 9, /* a login task made no connection */
     VK_LOGIN_ERROR_CONNECT = 11,        /* VK_Login made no connection */
     VK_LOGIN_ERROR_CHALLENGE = 12,      /* the device asked for the password again */
@@ -59,9 +59,9 @@ typedef struct LoginOutParam {
     char localAddress[48]; /* of this machine, on the connection */
 } LoginOutParam;
 
-/* Connects, logs in and asks the device what it is, blocking throughout. Returns the login handle, to be closed
- * with VK_Logout. The library keeps its own copies of the texts. On failure `out->error` says why, and the last
- * error is VK_ERROR_INVALID_PARAM, VK_ERROR_CONNECT, VK_ERROR_LOGIN_TIMEOUT, VK_ERROR_BAD_REPLY,
+/* Connects, logs in and asks the device what it is, blocking throughout. Returns the login handle, to be
+ * closed with VK_Logout. The library keeps its own copies of the texts. On failure `out->error` says why, and
+ * the last error is VK_ERROR_INVALID_PARAM, VK_ERROR_CONNECT, VK_ERROR_LOGIN_TIMEOUT, VK_ERROR_BAD_REPLY,
  * VK_ERROR_NO_LOGIN_PORT or, when the password is refused, the same number as `out->error`. A device that
  * refuses before it has asked for the password leaves the last error alone. */
 VK_API VK_HANDLE VK_Login(const LoginInParam* in, LoginOutParam* out);
@@ -73,8 +73,8 @@ VK_API int VK_Logout(VK_HANDLE login);
 
 /* Tells how a login task has ended. After a success `login` is a login handle like any other; after a failure
  * it is closed already. Runs once, on the login thread, possibly before VK_StartLogin has returned, and holds
- * up the other tasks meanwhile. `address` and `info` live until it returns. It may call anything but VK_Startup
- * and VK_Cleanup. */
+ * up the other tasks meanwhile. `address` and `info` live until it returns. It may call anything but
+ * VK_Startup and VK_Cleanup. */
 typedef void (*LoginResultCallback)(VK_HANDLE login, const char* address, int port, VK_BOOL loggedIn,
                                     const LoginOutParam* info, void* user);
 
@@ -142,6 +142,7 @@ typedef struct SelfTestOutParam {
 } SelfTestOutParam;
 
 /* Has the device test itself and blocks for the result. A refusal is VK_ERROR_BAD_REPLY. */
-VK_API VK_BOOL VK_GetDevSelfTest(VK_HANDLE login, const SelfTestInParam* in, SelfTestOutParam* out, int waitMs);
+VK_API VK_BOOL VK_GetDevSelfTest(VK_HANDLE login, const SelfTestInParam* in, SelfTestOutParam* out,
+                                 int waitMs);
 
 #endif

@@ -15,7 +15,8 @@ namespace VELKOR {
 class LoginTask;
 class Session;
 
-// Logs devices in and out, and keeps them logged in. Its list of sessions decides which login handles are valid.
+// Logs devices in and out, and keeps them logged in. Its list of sessions decides which login handles are
+// valid.
 class CDeviceFunMdl final : public IFunMdl {
 public:
     explicit CDeviceFunMdl(CManager& manager);

@@ -19,7 +19,8 @@ int CReqInstance::OnReply(JsonView root) {
 DeviceObject::DeviceObject(CDevice& device, uint32_t id, std::string_view destroyMethod)
     : device_(&device), destroyMethod_(destroyMethod), id_(id) {}
 
-DeviceObject::DeviceObject(CDevice& device, CReqInstance&& factory, std::string_view destroyMethod, int waitMs)
+DeviceObject::DeviceObject(CDevice& device, CReqInstance&& factory, std::string_view destroyMethod,
+                           int waitMs)
     : DeviceObject(device, 0, destroyMethod) {
     if (const int error = SendRequestSync(device, factory, waitMs)) {
         error_ = error;

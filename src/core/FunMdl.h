@@ -37,8 +37,8 @@ private:
     CManager& manager_;
 };
 
-// The renewal of one device's subscriptions after it was logged in again. It lives on the timer thread, and is
-// dropped unfinished when the link is lost again or the device is logged out.
+// The renewal of one device's subscriptions after it was logged in again. It lives on the timer thread, and
+// is dropped unfinished when the link is lost again or the device is logged out.
 class IRenewal {
 public:
     virtual ~IRenewal() = default;

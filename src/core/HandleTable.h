@@ -27,7 +27,8 @@ struct HandleOrError {
 
 // The open handles of one kind. A call finds its object and shares it until it returns, so a concurrent close
 // cannot free it; whoever takes an object out of the table is the one who closes it. No lock is held while
-// the caller works. A call that talks to the device also takes CDevice::Hold, which makes a logout wait for it.
+// the caller works. A call that talks to the device also takes CDevice::Hold, which makes a logout wait for
+// it.
 template <class T>
 class HandleTable {
 public:

@@ -12,7 +12,9 @@ namespace {
 // The interface reports lengths as 32-bit signed numbers.
 constexpr uint64_t kMaxMessageLength = INT32_MAX;
 
-Message Split(Bytes whole, size_t jsonLength) { return {AsText(whole.first(jsonLength)), whole.subspan(jsonLength)}; }
+Message Split(Bytes whole, size_t jsonLength) {
+    return {AsText(whole.first(jsonLength)), whole.subspan(jsonLength)};
+}
 
 }  // namespace
 
@@ -78,7 +80,8 @@ void COperateNotify::OnData(const Packet& packet, JsonView root) {
         LOG_WARN("Dropped a push that does not fit one packet");
         return;
     }
-    if (const auto pass = gate_.Enter()) handler_({Split(packet.body.first(total), packet.header.jsonLength), root});
+    if (const auto pass = gate_.Enter())
+        handler_({Split(packet.body.first(total), packet.header.jsonLength), root});
 }
 
 }  // namespace VELKOR

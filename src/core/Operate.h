@@ -55,8 +55,8 @@ struct Message {
 // A request that waits for its reply, which a network thread puts together from its chunks.
 class COperateCommon final : public COperate {
 public:
-    // Runs on the network thread when the reply is whole: before the waiter wakes, and before any later packet
-    // of the link is looked at.
+    // Runs on the network thread when the reply is whole: before the waiter wakes, and before any later
+    // packet of the link is looked at.
     using ReplyHook = std::function<void(const Message&)>;
 
     explicit COperateCommon(ReplyHook onReply) : onReply_(std::move(onReply)) {}

@@ -14,7 +14,8 @@ public:
     // Routes nothing.
     Subscriber() = default;
 
-    // Both are false when the number is 0 or already routed. Register a callback id before the attach is sent.
+    // Both are false when the number is 0 or already routed. Register a callback id before the attach is
+    // sent.
     static Subscriber ForCallback(CDevice& device, uint32_t callbackId, PushHandler handler);
     // The route ends by itself when the link reconnects, as SIDs do not outlast their session.
     static Subscriber ForSid(CDevice& device, uint32_t sid, PushHandler handler);

@@ -1,9 +1,9 @@
 // Sends a request and waits for its reply, on the caller's thread.
 //
 // Each function completes the request's head (session and id) and gives what the request's decoder gives, or
-// VK_ERROR_FAILED when the request cannot be built, VK_ERROR_SEND, VK_ERROR_TIMEOUT, VK_ERROR_BAD_REPLY, or an
-// error of the sealed envelope. A wait of 0 or less is the default wait. `tail` is sent behind the JSON, and
-// is never encrypted.
+// VK_ERROR_FAILED when the request cannot be built, VK_ERROR_SEND, VK_ERROR_TIMEOUT, VK_ERROR_BAD_REPLY, or
+// an error of the sealed envelope. A wait of 0 or less is the default wait. `tail` is sent behind the JSON,
+// and is never encrypted.
 #pragma once
 
 #include <span>

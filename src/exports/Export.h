@@ -66,8 +66,8 @@ VK_HANDLE OpenOnDevice(VK_HANDLE login, Operation operation, Arguments... argume
     });
 }
 
-// Calls operation(device, count, arguments...) with the device held. Returns the count that it leaves, -1 when
-// it fails, and 0 for a handle that is not logged in.
+// Calls operation(device, count, arguments...) with the device held. Returns the count that it leaves, -1
+// when it fails, and 0 for a handle that is not logged in.
 template <class Operation, class... Arguments>
 int CountOnDevice(VK_HANDLE login, Operation operation, Arguments... arguments) noexcept {
     int result = 0;

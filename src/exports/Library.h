@@ -10,7 +10,8 @@
 namespace VELKOR {
 
 // The manager and its twelve modules, in the order in which they are started, stopped and asked to release a
-// device. A module that needs another is handed a reference here, and must not use it while being constructed.
+// device. A module that needs another is handed a reference here, and must not use it while being
+// constructed.
 struct Library {
     CManager manager;
 

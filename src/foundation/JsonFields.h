@@ -37,7 +37,9 @@ bool GetJsonString(JsonView value, std::span<char> out, bool convert);
 void GetJsonStringIfPresent(JsonView value, std::span<char> out);
 // False, with the value unchanged, for a null text.
 bool SetJsonString(Json::Value& value, const char* text, bool convert);
-inline bool SetJsonAnsiString(Json::Value& value, const char* text) { return SetJsonString(value, text, true); }
+inline bool SetJsonAnsiString(Json::Value& value, const char* text) {
+    return SetJsonString(value, text, true);
+}
 
 // Reading. A missing or wrongly typed value gives 0 or the empty text.
 
@@ -108,10 +110,8 @@ void WriteBytes(Json::Value& value, const char (&field)[N]) {
 }
 
 template <class T>
-    requires std::is_arithmetic_v<T>
-void Write(Json::Value& value, T field) {
-    value = field;
-}
+requires std::is_arithmetic_v<T>
+void Write(Json::Value& value, T field) { value = field; }
 
 // As "2022-7-13 8:9:10".
 void Write(Json::Value& value, const NetTime& field);

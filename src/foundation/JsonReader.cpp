@@ -50,7 +50,8 @@ std::string WithoutDecimalPoints(std::string_view text) {
     for (size_t at = 0; at < text.size();) {
         const char c = text[at];
         if (!inString && c >= '0' && c <= '9') {
-            const std::string_view number = text.substr(at, text.find_first_not_of("0123456789.eE+-", at) - at);
+            const std::string_view number =
+                text.substr(at, text.find_first_not_of("0123456789.eE+-", at) - at);
             AppendWithoutPoint(number, out);
             at += number.size();
             continue;

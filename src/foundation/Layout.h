@@ -136,7 +136,8 @@ struct LayoutOf {
     static constexpr Layout kLayout{sizeof(T), kMembers};
 
     static_assert(offsetof(T, dwSize) == 0, "dwSize comes first");
-    static_assert(kMembers.empty() || AlignUp(kMembers.back().offset + kMembers.back().size, alignof(T)) == sizeof(T),
+    static_assert(kMembers.empty() ||
+                      AlignUp(kMembers.back().offset + kMembers.back().size, alignof(T)) == sizeof(T),
                   "the members must lie at their natural alignment");
 };
 

@@ -33,7 +33,8 @@ void CopyText(const std::byte* from, std::byte* to, size_t width) {
 // True when an outer structure of `outerSize` bytes holds the nested one at `offset`, as long as that one
 // says it is. A claim beyond the current layout counts as the current layout.
 bool HoldsNested(const std::byte* outer, size_t outerSize, size_t offset, const Layout& nested) {
-    return outerSize >= offset + kSizeWord && outerSize >= offset + std::min(SizeAt(outer + offset), nested.size);
+    return outerSize >= offset + kSizeWord &&
+           outerSize >= offset + std::min(SizeAt(outer + offset), nested.size);
 }
 
 }  // namespace
@@ -59,7 +60,8 @@ void CopyWithin(const Layout& layout, const void* from, size_t fromLimit, void* 
         const bool covered = end <= sourceSize && end <= targetSize;
         for (size_t at = member.offset; at < end; at += member.elementSize) {
             if (const Layout* nested = member.nested) {
-                if (HoldsNested(source, sourceSize, at, *nested) && HoldsNested(target, targetSize, at, *nested)) {
+                if (HoldsNested(source, sourceSize, at, *nested) &&
+                    HoldsNested(target, targetSize, at, *nested)) {
                     CopyWithin(*nested, source + at, nested->size, target + at, nested->size);
                 }
             } else if (covered && member.isText) {

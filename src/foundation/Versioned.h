@@ -109,7 +109,8 @@ public:
     // Empty when there is no array, no capacity or no usable dwSize in the first element.
     HostArray(T* first, int64_t capacity) : first_(reinterpret_cast<Byte*>(first)) {
         if (first && capacity > 0) stride_ = versioned_detail::SizeAt(first);
-        if (stride_ >= sizeof(uint32_t)) capacity_ = static_cast<int32_t>(std::min<int64_t>(capacity, INT32_MAX));
+        if (stride_ >= sizeof(uint32_t))
+            capacity_ = static_cast<int32_t>(std::min<int64_t>(capacity, INT32_MAX));
     }
 
     int32_t Capacity() const { return capacity_; }

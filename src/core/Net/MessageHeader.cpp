@@ -7,7 +7,9 @@ namespace {
 
 constexpr uint32_t kMagic = 'Q' | 'Z' << 8 | 'I' << 16 | 'P' << 24;
 
-uint32_t Word(Bytes frame, size_t index) { return LoadLittleEndian<uint32_t>(&frame[index * sizeof(uint32_t)]); }
+uint32_t Word(Bytes frame, size_t index) {
+    return LoadLittleEndian<uint32_t>(&frame[index * sizeof(uint32_t)]);
+}
 
 }  // namespace
 
@@ -34,8 +36,9 @@ std::vector<uint8_t> BuildPacket(MessageHeader header, std::string_view json, By
     header.chunkLength = static_cast<uint32_t>(json.size() + tail.size());
     std::vector<uint8_t> packet(kHeaderSize + header.chunkLength);
     uint8_t* at = packet.data();
-    for (const uint32_t word : {header.headerLength, kMagic, header.session, header.requestId, header.chunkLength,
-                                header.chunkIndex, header.jsonLength, header.binaryLength}) {
+    for (const uint32_t word :
+         {header.headerLength, kMagic, header.session, header.requestId, header.chunkLength,
+          header.chunkIndex, header.jsonLength, header.binaryLength}) {
         StoreLittleEndian(at, word);
         at += sizeof word;
     }
@@ -44,8 +47,8 @@ std::vector<uint8_t> BuildPacket(MessageHeader header, std::string_view json, By
 }
 
 std::vector<uint8_t> BuildWholePacket(uint32_t session, uint32_t requestId, std::string_view json) {
-    return BuildPacket({.session = session, .requestId = requestId, .jsonLength = static_cast<uint32_t>(json.size())},
-                       json);
+    return BuildPacket(
+        {.session = session, .requestId = requestId, .jsonLength = static_cast<uint32_t>(json.size())}, json);
 }
 
 }  // namespace VELKOR

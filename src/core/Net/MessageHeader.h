@@ -1,5 +1,5 @@
-// The framing of the device protocol. A message is a JSON text with an optional binary tail. It travels as one
-// or more packets, each a header followed by the next chunk of the message.
+// The framing of the device protocol. A message is a JSON text with an optional binary tail. It travels as
+// one or more packets, each a header followed by the next chunk of the message.
 #pragma once
 
 #include <cstdint>

@@ -29,7 +29,8 @@ using CReqMagicBoxInstance = InstanceRequest<"magicBox.factory.instance">;
 using CReqMagicBoxDestroy = PlainRequest<"magicBox.destroy">;
 using CReqGetDeviceClass = Query<"magicBox.getDeviceClass", int32_t, ReadDeviceClass>;
 using CReqGetDeviceType = Query<"magicBox.getDeviceType", std::string, ReadDeviceType>;
-using CReqMagicBoxGetSoftwareVersion = Query<"magicBox.getSoftwareVersion", SoftwareVersionInfo, ReadSoftwareVersion>;
+using CReqMagicBoxGetSoftwareVersion =
+    Query<"magicBox.getSoftwareVersion", SoftwareVersionInfo, ReadSoftwareVersion>;
 
 using CReqVideoInCollect = Query<"devVideoInput.factory.getCollect", int32_t, ReadVideoInputChannels>;
 
