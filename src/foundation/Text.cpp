@@ -1,6 +1,8 @@
 #include "foundation/Text.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/CodePage.h"
 
@@ -62,6 +64,19 @@ int AnsiToUtf8(std::string_view text, std::span<char> out) {
 void CopyText(std::string_view text, std::span<char> out) {
     if (out.empty()) return;
     std::ranges::fill(out.subspan(text.copy(out.data(), out.size() - 1)), '\0');
+}
+
+int LeadingInt(std::string_view text) {
+    const long long value = std::strtoll(std::string(text).c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+std::string ToHex(std::span<const uint8_t> bytes, HexCase letters) {
+    const char* digits = letters == HexCase::kUpper ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string text;
+    text.reserve(2 * bytes.size());
+    for (uint8_t byte : bytes) text += {digits[byte >> 4], digits[byte & 0xF]};
+    return text;
 }
 
 std::string Format(const char* format, ...) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ int AnsiToUtf8(std::string_view text, std::span<char> out);
 // Copies as many bytes as leave room for the terminator and zeroes the rest of `out`.
 void CopyText(std::string_view text, std::span<char> out);
 
+inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+inline constexpr std::string_view kDigits = "0123456789";
+inline constexpr std::string_view kHexDigits = "0123456789abcdefABCDEF";
+
 constexpr char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 constexpr bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -31,6 +36,14 @@ constexpr bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 constexpr bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
     return EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }
+
+// As atoi: the decimal number behind any white space, or 0. One that is too large gives the nearest int.
+int LeadingInt(std::string_view text);
+
+enum class HexCase { kLower, kUpper };
+
+// Two digits for each byte.
+std::string ToHex(std::span<const uint8_t> bytes, HexCase letters);
 
 [[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...);
 [[gnu::format(printf, 1, 0)]] std::string FormatV(const char* format, va_list arguments);
