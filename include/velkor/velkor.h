@@ -7,5 +7,6 @@
 #include <velkor/errors.h>
 #include <velkor/library.h>
 #include <velkor/session.h>
+#include <velkor/live.h>
 
 #endif

@@ -23,3 +23,13 @@ SIZE(TransmitInParam, 24);
 SIZE(TransmitOutParam, 20);
 SIZE(SelfTestInParam, 8);
 SIZE(SelfTestOutParam, 8);
+/* live.h */
+SIZE(RealPlayUrl, 260);
+SIZE(RealPlayUrlQuery, 16);
+SIZE(RealPlayParam, 28);
+SIZE(VideoEffectParam, 8);
+SIZE(FluencyParam, 8);
+SIZE(SaveRealDataParam, 8);
+SIZE(CapturePictureParam, 8);
+SIZE(DecodedFrame, 64);
+SIZE(DecodedFrameInfo, 80);
