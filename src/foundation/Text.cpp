@@ -43,6 +43,15 @@ std::string Recoded(Recoding direction, std::string_view text) {
     return result;
 }
 
+void AppendUtf8(char32_t c, std::string& text) {
+    const bool isSurrogate = c >= 0xD800 && c <= 0xDFFF;
+    if (isSurrogate || c > 0x10FFFF) c = '?';
+    constexpr char32_t kLeadMarks[] = {0x00, 0xC0, 0xE0, 0xF0};
+    int continuations = (c >= 0x80) + (c >= 0x800) + (c >= 0x10000);
+    text += static_cast<char>(kLeadMarks[continuations] | c >> 6 * continuations);
+    while (continuations-- > 0) text += static_cast<char>(0x80 | (c >> 6 * continuations & 0x3F));
+}
+
 std::string_view Limited(std::string_view text, size_t maxLength) {
     return maxLength == 0 ? text : text.substr(0, maxLength);
 }
@@ -52,6 +61,12 @@ std::string_view Limited(std::string_view text, size_t maxLength) {
 std::string Utf8ToAnsiString(std::string_view text) { return Recoded(Recoding::kUtf8ToHost, text); }
 
 std::string AnsiToUtf8String(std::string_view text) { return Recoded(Recoding::kHostToUtf8, text); }
+
+std::string WideToAnsiString(std::wstring_view text) {
+    std::string utf8;
+    for (wchar_t c : text) AppendUtf8(static_cast<char32_t>(c), utf8);
+    return Utf8ToAnsiString(utf8);
+}
 
 int Utf8ToAnsi(std::string_view text, std::span<char> out) {
     return RecodeInto(Recoding::kUtf8ToHost, text, out);

@@ -14,6 +14,7 @@ namespace VELKOR {
 // A character that the other side cannot express becomes "?". A UTF-8 host gets the bytes as they are.
 std::string Utf8ToAnsiString(std::string_view text);
 std::string AnsiToUtf8String(std::string_view text);
+std::string WideToAnsiString(std::wstring_view text);
 
 // These write as many whole characters as leave room for the terminator, zero the rest of `out`, and return
 // the length written.
