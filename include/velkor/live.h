@@ -82,7 +82,7 @@ typedef struct DecodedFrameInfo {
     uint32_t dwSize;
     int32_t kind;      /* VK_DecodedKind */
     int32_t sequence;  /* counts the frames of this kind from 0 */
-    int32_t elapsedMs; /* from the start of the play to the frame's arrival */
+    int32_t elapsedMs; /* from the start of the play to its decoding */
     int32_t width;
     int32_t height;
     int32_t frameRate;
@@ -90,7 +90,7 @@ typedef struct DecodedFrameInfo {
     int32_t bitsPerSample;
     int32_t sampleRate;
     int32_t backlog; /* bytes that still wait to be decoded */
-    int32_t year;    /* the local time of the frame, down to the millisecond */
+    int32_t year;    /* the local time at which it was decoded, down to the millisecond */
     int32_t month;
     int32_t day;
     int32_t hour;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RTP/render/RenderManagerMdl.h"
 #include "alarm_access/AccessFunMdl.h"
 #include "alarm_access/AlarmFunMdl.h"
 #include "core/DeviceFunMdl.h"
@@ -31,7 +32,7 @@ struct Library {
 
     CControlFunMdl control{manager};
 
-    // render manager
+    CRenderManagerMdl renders{manager};
 
     // talk
 
