@@ -4,9 +4,12 @@
 #define VELKOR_VELKOR_H
 
 #include <velkor/base.h>
+#include <velkor/control.h>
 #include <velkor/errors.h>
 #include <velkor/library.h>
-#include <velkor/session.h>
 #include <velkor/live.h>
+#include <velkor/record_types.h>
+#include <velkor/records.h>
+#include <velkor/session.h>
 
 #endif

@@ -33,6 +33,8 @@ class [[nodiscard]] DeviceObject {
 public:
     // Holds nothing.
     DeviceObject() = default;
+    // Holds nothing, for this reason.
+    explicit DeviceObject(int error) : error_(error) {}
     // Sends the factory call.
     DeviceObject(CDevice& device, CReqInstance&& factory, std::string_view destroyMethod,
                  int waitMs = kDefaultWait);

@@ -8,6 +8,8 @@
 // an export does, TheLibrary() included, belongs inside the operation that it hands to an adapter.
 #pragma once
 
+#include <velkor/errors.h>
+
 #include "core/Device.h"
 #include "core/HandleTable.h"
 #include "core/LastError.h"

@@ -33,3 +33,38 @@ SIZE(SaveRealDataParam, 8);
 SIZE(CapturePictureParam, 8);
 SIZE(DecodedFrame, 64);
 SIZE(DecodedFrameInfo, 80);
+
+/* control.h */
+SIZE(ControlDeviceParam, 12);
+SIZE(ArmModeDetail, 2060);
+SIZE(ControlDeviceResult, 2132);
+SIZE(LockSelectParam, 136);
+SIZE(QRCodeDecodeInfo, 44);
+
+/* record_types.h */
+SIZE(RecordFingerprintPacket, 16);
+SIZE(RecordFingerprintBlock, 1044);
+SIZE(RecordAccessControlCard, 3056);
+SIZE(RecordAccessControlCustomPassword, 1628);
+SIZE(RecordAccessControlCardRec, 628);
+SIZE(RecordHoliday, 240);
+SIZE(RecordVideoTalkContact, 852);
+SIZE(RecordVideoTalkLog, 316);
+SIZE(RecordRegistarUserState, 224);
+SIZE(RecordAnnouncement, 448);
+SIZE(RecordAlarmRecord, 84);
+
+/* records.h */
+SIZE(RecordOperateParam, 16);
+SIZE(RecordCardFindCondition, 72);
+SIZE(RecordPasswordFindCondition, 36);
+SIZE(RecordCardRecFindCondition, 108);
+SIZE(RecordContactFindCondition, 24);
+SIZE(RecordCallLogFindCondition, 216);
+SIZE(RecordRegistarFindCondition, 56);
+SIZE(RecordTimeFindCondition, 72);
+SIZE(RecordFindParam, 12);
+SIZE(RecordFindResult, 4);
+SIZE(RecordFindNextParam, 8);
+SIZE(RecordFindNextResult, 16);
+SIZE(RecordQuerySizeResult, 8);

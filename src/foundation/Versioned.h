@@ -131,6 +131,13 @@ public:
         versioned_detail::CopyWithin(kLayoutOf<Element>, &from, sizeof from, At(index), stride_);
     }
 
+    // As CopyWholeMember.
+    template <class M>
+    void StoreWholeMember(int32_t index, const Element& from, M Element::*member) const {
+        const size_t offset = versioned_detail::OffsetOf(member);
+        if (SizeOf(index) >= offset + sizeof(M)) std::memcpy(At(index) + offset, &(from.*member), sizeof(M));
+    }
+
     // Stores as many of `items` as fit, from the first element on. Returns how many.
     template <class Items>
     int32_t Fill(const Items& items) const {

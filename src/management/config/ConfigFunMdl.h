@@ -1,5 +1,9 @@
 #pragma once
 
+#include <velkor/control.h>
+#include <velkor/records.h>
+
+#include "core/DeviceObject.h"
 #include "core/FunMdl.h"
 
 namespace VELKOR {
@@ -15,6 +19,11 @@ public:
     // State and capabilities.
 
     // Records.
+    static DeviceObject RecordUpdaterInstance(CDevice& device, int32_t recordType);
+    // Both write the record that `in` points to, and only when they succeed.
+    static int GetRecord(CDevice& device, const RecordOperateParam* in, int waitMs);
+    static int GetAccessCardEx(CDevice& device, const RecordOperateParam* in, int waitMs);
+    static int SetQRCodeDecodeInfo(CDevice& device, const QRCodeDecodeInfo* in, int waitMs);
 
     // Configuration files.
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <velkor/control.h>
+#include <velkor/records.h>
+
 #include "core/FunMdl.h"
 
 namespace VELKOR {
@@ -11,6 +14,13 @@ public:
     using IFunMdl::IFunMdl;
 
     // Device control.
+    static int ControlDevice(CDevice& device, const ControlDeviceParam* in, ControlDeviceResult* out,
+                             int waitMs);
+    static int RebootOrShutdown(CDevice& device, ControlDeviceType type, int waitMs);
+    static int ResetSystem(CDevice& device, int waitMs);
+    static int SelectLockToUpdate(CDevice& device, const LockSelectParam* in, int waitMs);
+    static int UpdateRecord(CDevice& device, ControlDeviceType operation, const RecordOperateParam* in,
+                            ControlDeviceResult* out, int waitMs);
 
     // Doors, speakers and cabin displays.
 

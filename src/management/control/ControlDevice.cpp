@@ -1,0 +1,81 @@
+// VK_ControlDevice: hands each command to the operation that carries it out.
+#include <algorithm>
+#include <concepts>
+
+#include "foundation/Versioned.h"
+#include "management/control/ControlFunMdl.h"
+
+namespace VELKOR {
+namespace {
+
+struct ControlCall {
+    CDevice& device;
+    ControlDeviceType type;
+    const void* data;
+    ControlDeviceResult* out;
+    int waitMs;
+
+    template <class Parameter>
+    Parameter ArgumentFor() const {
+        if constexpr (std::same_as<Parameter, CDevice&>) {
+            return device;
+        } else if constexpr (std::same_as<Parameter, ControlDeviceType>) {
+            return type;
+        } else if constexpr (std::same_as<Parameter, ControlDeviceResult*>) {
+            return out;
+        } else if constexpr (std::same_as<Parameter, int>) {
+            return waitMs;
+        } else {
+            return static_cast<Parameter>(data);
+        }
+    }
+
+    template <class... Parameters>
+    int Apply(int (*operation)(Parameters...)) const {
+        return operation(ArgumentFor<Parameters>()...);
+    }
+};
+
+// An operation's parameters say what it gets, and it names only those it needs: `CDevice&`,
+// `ControlDeviceType`, `const ItsOwnStructure*` (the host's, unchecked), `ControlDeviceResult*` (likewise)
+// and `int`, the wait.
+template <auto Operation>
+int Call(const ControlCall& call) {
+    return call.Apply(Operation);
+}
+
+struct ControlRow {
+    ControlDeviceType type;
+    int (*handler)(const ControlCall&);
+};
+
+// In the order of the types.
+constexpr ControlRow kControls[] = {
+    {VK_CONTROL_REBOOT, Call<CControlFunMdl::RebootOrShutdown>},
+    {VK_CONTROL_SHUTDOWN, Call<CControlFunMdl::RebootOrShutdown>},
+    {VK_CONTROL_INSERT_RECORD, Call<CControlFunMdl::UpdateRecord>},
+    {VK_CONTROL_UPDATE_RECORD, Call<CControlFunMdl::UpdateRecord>},
+    {VK_CONTROL_REMOVE_RECORD, Call<CControlFunMdl::UpdateRecord>},
+    {VK_CONTROL_CLEAR_RECORDS, Call<CControlFunMdl::UpdateRecord>},
+    {VK_CONTROL_INSERT_RECORD_EX, Call<CControlFunMdl::UpdateRecord>},
+    {VK_CONTROL_UPDATE_RECORD_EX, Call<CControlFunMdl::UpdateRecord>},
+};
+
+}  // namespace
+
+int CControlFunMdl::ControlDevice(CDevice& device, const ControlDeviceParam* in, ControlDeviceResult* out,
+                                  int waitMs) {
+    // A member that the host's version lacks reads as 0. That must not pass for "reboot", nor for the null
+    // data that deletes the configuration.
+    if (!in || !Covers(*in, &ControlDeviceParam::type)) return VK_ERROR_INVALID_PARAM;
+    const ControlDeviceParam command = WorkingCopy(*in);
+    if (command.type == VK_CONTROL_RESTORE_CONFIG && !Covers(*in, &ControlDeviceParam::data)) {
+        return VK_ERROR_INVALID_PARAM;
+    }
+
+    const auto* row = std::ranges::find(kControls, command.type, &ControlRow::type);
+    if (row == std::end(kControls)) return VK_ERROR_INVALID_TYPE;
+    return row->handler({device, row->type, command.data, out, waitMs});
+}
+
+}  // namespace VELKOR

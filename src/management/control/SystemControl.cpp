@@ -1,0 +1,45 @@
+// Commands to the device as a whole.
+#include "core/requests/IdentityRequests.h"
+#include "foundation/JsonFields.h"
+#include "management/control/ControlFunMdl.h"
+
+namespace VELKOR {
+namespace {
+
+using CReqControlReboot = PlainRequest<"magicBox.reboot">;
+using CReqControlShutdown = PlainRequest<"magicBox.shutdown">;
+
+int SendToMagicBox(CDevice& device, IPDU&& request, int waitMs) {
+    const DeviceObject magicBox = OpenMagicBox(device);
+    return magicBox ? magicBox.Send(request, waitMs) : VK_ERROR_NO_OBJECT;
+}
+
+Json::Value LockSelectToJson(const LockSelectParam& selection) {
+    Json::Value params;
+    for (const int32_t channel : FirstOf(selection.channels, selection.count))
+        params["channel"].append(channel);
+    return params;
+}
+
+}  // namespace
+
+int CControlFunMdl::RebootOrShutdown(CDevice& device, ControlDeviceType type, int waitMs) {
+    switch (type) {
+        case VK_CONTROL_REBOOT: return SendToMagicBox(device, CReqControlReboot(), waitMs);
+        case VK_CONTROL_SHUTDOWN: return SendToMagicBox(device, CReqControlShutdown(), waitMs);
+        default: return VK_ERROR_INVALID_PARAM;
+    }
+}
+
+int CControlFunMdl::ResetSystem(CDevice& device, int waitMs) {
+    return SendToMagicBox(device, JsonReqRes("magicBox.resetSystem"), waitMs);
+}
+
+int CControlFunMdl::SelectLockToUpdate(CDevice& device, const LockSelectParam* in, int waitMs) {
+    if (!in) return VK_ERROR_INVALID_PARAM;
+    JsonReqRes request("RemoteUpgrader.selectLock");
+    request.SetParams(LockSelectToJson(*in));
+    return SendRequestSync(device, request, waitMs);
+}
+
+}  // namespace VELKOR
