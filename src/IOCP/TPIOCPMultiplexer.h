@@ -15,6 +15,9 @@ using IOCPListener = platform::CompletionListener;
 // asks of a closed multiplexer fails.
 class TPIOCPMultiplexer {
 public:
+    // Of each worker, and so the most that one receive brings. The largest datagram fits.
+    static constexpr size_t kReceiveBufferSize = 0x10000;
+
     TPIOCPMultiplexer();
 
     bool IsUsable() const { return port_.OpenError() == 0; }

@@ -99,6 +99,13 @@ protected:
     // Closes the socket and drops the queue. Raises no notice and waits for nobody.
     virtual void ReleaseEnvironment();
 
+    // Queues a listener call for calls_.RunPosted or the next delivery. False, and logged, when memory is
+    // short.
+    template <typename Notice>
+    bool PostNotice(Notice notice) noexcept {
+        return VELKOR::RunGuarded("a network notice", [&] { calls_.Post(notice); });
+    }
+
     // The cookie to queue a packet with: none when nobody wants to hear of it.
     std::optional<int> ReportedCookie(int cookie) const;
     // Ends the outstanding send and queues its notice if it succeeded.
@@ -120,7 +127,7 @@ private:
     bool Bind(platform::Socket& socket, int family);
 
     Endpoint local_;
-    IPAddress localAddress_;  // empty for any
+    IPAddress localAddress_;
     int pickedPort_ = 0;
     int sendBufferSize_ = kDefaultBufferSize;
     int receiveBufferSize_ = kDefaultBufferSize;

@@ -107,7 +107,7 @@ public:
 
 protected:
     // The most that one OnData brings. Must call nothing of the client.
-    virtual size_t GetReceiveBufferSize() const { return kDefaultBufferSize; }
+    virtual size_t GetReceiveBufferSize() const { return TPIOCPMultiplexer::kReceiveBufferSize; }
 
     // A listener call before anything else of a new connection, however it was made.
     virtual void OnConnectionStart() {}
@@ -115,14 +115,16 @@ protected:
 private:
     enum class Progress { kWaiting, kConnected, kNoSocket };
 
+    static constexpr int kTlsFailure = -1;  // in place of an error number of the system
+
     bool OnReceiveComplete(CPerHandleData& channel, Bytes data,
                            const platform::SocketAddress&) noexcept final;
     void OnStreamEnd(CPerHandleData& channel, int error) noexcept final;
     void OnSendComplete(CPerHandleData& channel, int error) noexcept final;
 
     bool Step(const Bytes* keepAlive);
-    void Deliver(Bytes data);
-    void DeliverRecords(CPerHandleData& channel, Bytes records);
+    void Deliver(const CPerHandleData& channel, Bytes data);
+    void DeliverRecords(const CPerHandleData& channel, Bytes records);
 
     // These need mutex_.
     bool StartConnect(const IPAddress& peer);
@@ -132,12 +134,15 @@ private:
     bool IsSilent() const;
     SendResult SendPacket(int cookie, Bytes packet);
     SendResult Enqueue(Bytes bytes, const SendQueue::Options& options);
-    SendResult EnqueueRecords(std::optional<int> cookie);
     void ContinueQueue(int error);
     bool HasSentAll();
     void FailSend(int error);
     void Lose();
     void ReleaseEnvironment() final;
+    bool IsTlsConnected() const;
+    SendResult EnqueueEncrypted(Bytes packet, std::optional<int> cookie);
+    SendResult EnqueueRecords(std::optional<int> cookie);
+    void ClearTls();
 
     // All guarded by mutex_.
     bool connected_ = false;  // false with channel_ set: a send has failed, and the last data is being read

@@ -64,7 +64,7 @@ public:
 private:
     friend class CompletionPort;
 
-    void Serve(uint32_t events, std::vector<uint8_t>& buffer);
+    void Serve(uint32_t events, std::span<uint8_t> buffer);
     bool ReceiveBurst(CompletionListener& listener, std::span<uint8_t> buffer);
 
     // These two need mutex_.
@@ -103,7 +103,7 @@ public:
 
     // Waits for one socket and runs its completions. Receives go to `buffer`, which belongs to the calling
     // worker, so that an idle socket costs none. False when this worker is to quit.
-    bool ServeNext(std::vector<uint8_t>& buffer);
+    bool ServeNext(std::span<uint8_t> buffer);
 
     // Makes one ServeNext answer false.
     void PostQuit();

@@ -1,0 +1,65 @@
+#include "IOCP/RtpReorderQueue.h"
+
+#include <cstdlib>
+#include <iterator>
+
+namespace NET_TOOL {
+namespace {
+
+// Numbers that differ by more than this lie on opposite sides of a wrap.
+constexpr int kWindow = 8191;
+
+bool IsNewer(int sequence, int newest) {
+    return std::abs(sequence - newest) <= kWindow ? sequence >= newest : sequence < newest;
+}
+
+bool IsLate(int sequence, int expected) {
+    return std::abs(sequence - expected) < kWindow ? sequence < expected : sequence > expected;
+}
+
+// Also across a wrap.
+bool ComesShortlyBefore(uint16_t earlier, uint16_t later) {
+    const auto distance = static_cast<uint16_t>(later - earlier);
+    return distance > 0 && distance < kWindow;
+}
+
+}  // namespace
+
+RtpReorderQueue::Placement RtpReorderQueue::Insert(uint16_t sequence, VELKOR::Bytes packet) {
+    if (expected_ == 0) expected_ = sequence;
+    if (sequence == newest_ && sequence != 0) return Placement::kDuplicate;
+
+    if (spare_.empty()) spare_.emplace_front();
+    spare_.front().sequence = sequence;
+    spare_.front().packet.assign(packet.begin(), packet.end());
+
+    const bool isNewest = IsNewer(sequence, newest_);
+    auto place = entries_.end();
+    while (!isNewest && place != entries_.begin() &&
+           !ComesShortlyBefore(std::prev(place)->sequence, sequence)) {
+        --place;
+    }
+    if (isNewest || entries_.empty()) newest_ = sequence;
+    entries_.splice(place, spare_, spare_.begin());
+    return isNewest ? Placement::kNewest : Placement::kInOrder;
+}
+
+std::optional<VELKOR::Bytes> RtpReorderQueue::PopNext() {
+    while (!entries_.empty() && IsLate(entries_.front().sequence, expected_)) RecycleFront();
+    if (entries_.empty()) return std::nullopt;
+
+    if (entries_.front().sequence != expected_) {
+        if (entries_.size() >= kMaxWaiting) expected_ = entries_.front().sequence;
+        return std::nullopt;
+    }
+    if (++expected_ == 0) expected_ = 1;
+    RecycleFront();
+    return spare_.front().packet;
+}
+
+void RtpReorderQueue::Clear() {
+    entries_.clear();
+    spare_.clear();
+}
+
+}  // namespace NET_TOOL

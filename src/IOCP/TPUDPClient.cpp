@@ -1,0 +1,75 @@
+#include "IOCP/TPUDPClient.h"
+
+#include "foundation/Log.h"
+
+namespace NET_TOOL {
+namespace {
+
+// What fits a UDP packet over IPv4. Checked here because a datagram that waits cannot be refused any more.
+constexpr size_t kMaxDatagramSize = 65507;
+
+void LogSendError(int error) { LOG_ERROR("WSASendTo error, ret:%d, err:%d", -1, error); }
+
+}  // namespace
+
+bool TPUDPClient::Open(std::string_view host, int port) {
+    IPAddress peer;
+    if (!ResolvePeerAddress(host, port, peer)) return false;
+    std::scoped_lock lock(mutex_);
+    if (!CreateSocket(platform::Transport::kUdp, peer)) return false;
+    peer_ = peer;
+    return CreateEnvironment(TPIOCPMultiplexer::kReceiveBufferSize);
+}
+
+bool TPUDPClient::OpenFrom(std::string_view localHost, int localPort, std::string_view host, int port) {
+    return SetLocalAddress(localHost, localPort) && Open(host, port);
+}
+
+bool TPUDPClient::SendToRemote(int cookie, Bytes datagram) {
+    std::scoped_lock lock(mutex_);
+    return Enqueue(cookie, datagram, peer_);
+}
+
+bool TPUDPClient::SendTo(int cookie, Bytes datagram, std::string_view host, int port) {
+    IPAddress to;
+    if (!IPAddress::tryParse(host, port, to)) {
+        LOG_ERROR("IPAddress::tryParse failed, remoteIp: %s", std::string(host).c_str());
+        return false;
+    }
+    std::scoped_lock lock(mutex_);
+    return Enqueue(cookie, datagram, to);
+}
+
+bool TPUDPClient::Enqueue(int cookie, Bytes datagram, const IPAddress& to) {
+    if (!channel_ || datagram.empty() || datagram.size() > kMaxDatagramSize || to.GetPort() == 0 ||
+        IsQueueFull()) {
+        return false;
+    }
+    const int error =
+        sendQueue_.Send(*channel_, datagram, {.to = to.GetSockAddr(), .cookie = ReportedCookie(cookie)});
+    if (error != 0) LogSendError(error);
+    return error == 0;
+}
+
+void TPUDPClient::OnSendComplete(CPerHandleData& channel, int error) noexcept {
+    {
+        std::scoped_lock lock(mutex_);
+        if (!IsCurrent(channel)) return;
+        if (error != 0) LogSendError(error);
+        CompleteSend(error);
+        // One datagram's failure says nothing about the next.
+        while (const int failure = sendQueue_.SendWaiting(channel)) LogSendError(failure);
+    }
+    calls_.RunPosted();
+}
+
+bool TPUDPClient::OnReceiveComplete(CPerHandleData& channel, Bytes data,
+                                    const platform::SocketAddress& from) noexcept {
+    DeliverFrom(channel, [&] {
+        listener_->OnDatagram(data, IPAddress(from));
+        if (IsReceiving()) listener_->OnProcess();
+    });
+    return true;
+}
+
+}  // namespace NET_TOOL
