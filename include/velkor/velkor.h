@@ -11,5 +11,6 @@
 #include <velkor/record_types.h>
 #include <velkor/records.h>
 #include <velkor/session.h>
+#include <velkor/times.h>
 
 #endif

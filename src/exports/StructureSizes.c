@@ -68,3 +68,7 @@ SIZE(RecordFindResult, 4);
 SIZE(RecordFindNextParam, 8);
 SIZE(RecordFindNextResult, 16);
 SIZE(RecordQuerySizeResult, 8);
+/* times.h */
+SIZE(DateTimeFields, 24);
+SIZE(DateTimeFieldsMs, 36);
+SIZE(WeekTimeSection, 28);

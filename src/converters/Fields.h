@@ -1,0 +1,88 @@
+// What the converters of this folder share, beyond foundation/JsonFields.h.
+//
+// A reader (Parse...) fills a record from a device's JSON and absorbs whatever is missing or wrongly typed.
+// It clears the record first only where it says so. A writer (Build...) sets a JSON value from a record. A
+// member is "present" when it exists and is not null. Members named `reserved` keep a record at its
+// established size.
+#pragma once
+
+#include <cmath>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <new>
+#include <span>
+
+#include "foundation/JsonFields.h"
+
+namespace VELKOR {
+
+// For pinning the size of a record that holds pointers.
+constexpr size_t ByPointerWidth(size_t on32Bits, size_t on64Bits) {
+    return sizeof(void*) == sizeof(uint32_t) ? on32Bits : on64Bits;
+}
+
+// A terminated text that its record owns. It takes one pointer's room.
+using OwnedText = std::unique_ptr<char[]>;
+
+// The value's text in the host's code page; null when there is no memory for it.
+inline OwnedText CopyOwnedText(JsonView value) {
+    const size_t size = value.AsText().size() + 1;
+    OwnedText text(new (std::nothrow) char[size]);
+    if (text) GetJsonString(value, {text.get(), size}, true);
+    return text;
+}
+
+// JsonView::IsArray lets null pass; this does not.
+inline bool IsRealArray(JsonView value) { return value.Type() == Json::arrayValue; }
+
+// Toward zero; 0 for a number that T cannot hold, where a plain cast would be undefined.
+template <std::signed_integral T>
+T Truncate(double number) {
+    constexpr auto kLowest = static_cast<double>(std::numeric_limits<T>::min());
+    const double whole = std::trunc(number);
+    return whole >= kLowest && whole < -kLowest ? static_cast<T>(whole) : 0;
+}
+
+// For an unsigned field that keeps the low bits of a negative number, which Read would make 0.
+template <std::integral T>
+void ReadSigned(JsonView value, T& field) {
+    field = static_cast<T>(value.AsInt());
+}
+
+template <std::integral T>
+void ReadSignedIfPresent(JsonView value, T& field) {
+    if (!value.IsNull()) ReadSigned(value, field);
+}
+
+// A state that devices count from 0 is stored plus one, which leaves 0 for "not given".
+inline int32_t PlusOne(int32_t state) { return static_cast<int32_t>(int64_t{state} + 1); }
+inline int32_t MinusOne(int32_t state) { return static_cast<int32_t>(int64_t{state} - 1); }
+inline int32_t OptionalState(JsonView value) { return value.IsNull() ? 0 : PlusOne(value.AsInt()); }
+
+// Fills all of `out` from an array of exactly its size. Anything else gives false and leaves `out` alone.
+template <class Items>
+bool ReadExactly(JsonView array, Items& out) {
+    if (!IsRealArray(array) || array.Size() != std::ssize(out)) return false;
+    ReadArray(array, out);
+    return true;
+}
+
+// Fills all of `out` from the head of a value with enough elements; false, with `out` left alone, otherwise.
+template <class Items>
+bool ReadAtLeast(JsonView array, Items& out) {
+    if (array.Size() < std::ssize(out)) return false;
+    ReadArray(array, out);
+    return true;
+}
+
+// Fills all of `out`, with zeros where elements are missing, unless the value is null.
+template <class Items>
+void ReadPadded(JsonView array, Items& out) {
+    if (array.IsNull()) return;
+    for (int i = 0; i < std::ssize(out); ++i) Read(array[i], out[i]);
+}
+
+}  // namespace VELKOR
