@@ -36,6 +36,11 @@ typedef int32_t VK_BOOL;
  * closed, or is of the wrong kind, is refused. */
 typedef void* VK_HANDLE;
 
+/* An argument that has no members yet: only its dwSize is read, and nothing is written. */
+typedef struct SizeOnlyParam {
+    uint32_t dwSize;
+} SizeOnlyParam;
+
 /* A calendar time. */
 typedef struct NetTime {
     uint32_t dwSize;

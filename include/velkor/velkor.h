@@ -3,7 +3,10 @@
 #ifndef VELKOR_VELKOR_H
 #define VELKOR_VELKOR_H
 
+#include <velkor/authorities.h>
 #include <velkor/base.h>
+#include <velkor/capabilities.h>
+#include <velkor/config.h>
 #include <velkor/control.h>
 #include <velkor/errors.h>
 #include <velkor/library.h>
@@ -11,6 +14,7 @@
 #include <velkor/record_types.h>
 #include <velkor/records.h>
 #include <velkor/session.h>
+#include <velkor/state.h>
 #include <velkor/times.h>
 
 #endif

@@ -43,6 +43,10 @@ inline bool Offers(CDevice& device, const IPDU& request, int waitMs) {
     return IsMethodSupported(device, request.Method(), waitMs);
 }
 
+inline int SendIfOffered(CDevice& device, IPDU& request, int waitMs) {
+    return Offers(device, request, waitMs) ? SendRequestSync(device, request, waitMs) : VK_ERROR_UNSUPPORTED;
+}
+
 // Sends a Query and, on success, hands its result over: Ask(device, CReqGetDeviceType(), type, waitMs).
 template <class Request, class T>
 int Ask(CDevice& device, Request&& query, T& result, int waitMs) {

@@ -7,6 +7,7 @@
 #include "core/Manager.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/control/ControlFunMdl.h"
+#include "management/matrix/MatrixFunMdl.h"
 
 namespace VELKOR {
 
@@ -22,7 +23,7 @@ struct Library {
 
     // real play
 
-    // matrix
+    CMatrixFunMdl matrix{manager};
 
     // log query
 

@@ -5,6 +5,7 @@
 #define SIZE(type, bytes) _Static_assert(sizeof(type) == (bytes), #type " has changed its layout")
 
 /* base.h */
+SIZE(SizeOnlyParam, 4);
 SIZE(NetTime, 32);
 
 /* library.h */
@@ -72,3 +73,39 @@ SIZE(RecordQuerySizeResult, 8);
 SIZE(DateTimeFields, 24);
 SIZE(DateTimeFieldsMs, 36);
 SIZE(WeekTimeSection, 28);
+
+/* config.h */
+SIZE(QueryConfigParam, 12);
+SIZE(QueryConfigResult, 16);
+SIZE(SetupConfigParam, 16);
+SIZE(SetupConfigResult, 8);
+SIZE(DeviceTimeParam, 36);
+SIZE(SafeLevelParam, 8);
+
+/* state.h */
+SIZE(QueryStateInParam, 12);
+SIZE(QueryStateOutParam, 16);
+SIZE(DeviceVersionInfo, 420);
+SIZE(AudioFormatCaps, 28);
+SIZE(AudioFormatCapsList, 1800);
+SIZE(TradeType, 68);
+SIZE(TradeTypeList, 8712);
+SIZE(SessionCounts, 16);
+SIZE(RemoteDeviceStatus, 76);
+SIZE(NetInterfaceInfo, 516);
+SIZE(WorkDirectoryInfo, 352);
+SIZE(WorkDirectoryList, 11272);
+SIZE(PowerSupplyInfo, 12);
+SIZE(BatteryInfo, 20);
+SIZE(PowerStateInfo, 524);
+SIZE(ServiceName, 36);
+SIZE(ServiceNameList, 4616);
+
+/* capabilities.h */
+SIZE(SystemInfoParam, 32);
+SIZE(NewSystemInfoParam, 24);
+SIZE(DevCapsParam, 20);
+
+/* authorities.h */
+SIZE(AuthClassifyItem, 140);
+SIZE(AuthClassifyList, 35848);

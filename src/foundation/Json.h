@@ -55,6 +55,8 @@ public:
     // A string up to its first NUL, or "true" or "false". The view is terminated and lives with the value.
     std::string_view AsText() const;
     std::string AsString() const { return std::string(AsText()); }
+    // Null unless this is an array: walking an object would give one null per member.
+    JsonView AsArray() const { return IsArray() ? *this : JsonView(); }
     // Null unless this is a string.
     const char* AsCString() const { return IsString() ? AsText().data() : nullptr; }
 

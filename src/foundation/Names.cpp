@@ -84,11 +84,11 @@ constexpr NameTable kSensorTypes({
     {"WattHurDDSU666", 50},
 });
 
-constexpr NameTable kConfigOptions({{"NeedRestart", kConfigNeedRestart},
-                                    {"NeedReboot", kConfigNeedReboot},
-                                    {"WriteFileError", kConfigWriteFileError},
-                                    {"CapsNotSupport", kConfigCapsNotSupport},
-                                    {"ValidateFailed", kConfigValidateFailed}});
+constexpr NameTable kConfigOptions({{"NeedRestart", VK_CONFIG_NEED_RESTART},
+                                    {"NeedReboot", VK_CONFIG_NEED_REBOOT},
+                                    {"WriteFileError", VK_CONFIG_WRITE_FILE_ERROR},
+                                    {"CapsNotSupport", VK_CONFIG_CAPS_NOT_SUPPORTED},
+                                    {"ValidateFailed", VK_CONFIG_VALIDATE_FAILED}});
 
 }  // namespace
 

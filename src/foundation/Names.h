@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include <velkor/config.h>
+
 #include "foundation/Json.h"
 
 namespace VELKOR {
@@ -33,15 +35,7 @@ std::string_view LevelToName(int32_t level);
 // The sensor of an alarm zone, in any case; -1 when it is not known.
 int32_t ParseSensorType(std::string_view name);
 
-// What a device says of a configuration that it was given.
-using ConfigOptionFlags = uint32_t;
-inline constexpr ConfigOptionFlags kConfigNeedRestart = 0x1;
-inline constexpr ConfigOptionFlags kConfigNeedReboot = 0x2;
-inline constexpr ConfigOptionFlags kConfigWriteFileError = 0x4;
-inline constexpr ConfigOptionFlags kConfigCapsNotSupport = 0x8;
-inline constexpr ConfigOptionFlags kConfigValidateFailed = 0x10;
-
-// From the "options" array of the reply.
+// From the "options" array of the reply to a configuration.
 ConfigOptionFlags ConfigOptionsToFlags(JsonView options);
 
 // What lies between the first `opening` and the next `closing`, as a view into `text`.

@@ -156,4 +156,21 @@ private:
     int32_t capacity_ = 0;
 };
 
+// As many entries as `bytes` hold.
+template <Versioned Entry>
+HostArray<Entry> HostArrayIn(Entry* first, int64_t bytes) {
+    const auto stride =
+        static_cast<int64_t>(bytes >= int64_t{sizeof first->dwSize} ? versioned_detail::SizeAt(first) : 0);
+    return {first, stride > 0 ? bytes / stride : 0};
+}
+
+// The entries of an array inside a host's structure. They lie as far apart as the first one's dwSize says,
+// and only those count that both the array and the structure's own dwSize hold.
+template <Versioned T, Versioned Entry, size_t N>
+HostArray<Entry> EntriesOf(T& host, Entry (T::*array)[N]) {
+    const auto offset = static_cast<int64_t>(versioned_detail::OffsetOf(array));
+    const int64_t bytes = std::min<int64_t>(static_cast<int32_t>(host.dwSize) - offset, sizeof(Entry[N]));
+    return HostArrayIn(host.*array, bytes);
+}
+
 }  // namespace VELKOR

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <velkor/authorities.h>
+#include <velkor/capabilities.h>
+#include <velkor/config.h>
 #include <velkor/control.h>
 #include <velkor/records.h>
+#include <velkor/state.h>
 
 #include "core/DeviceObject.h"
 #include "core/FunMdl.h"
@@ -15,8 +19,19 @@ public:
     using IFunMdl::IFunMdl;
 
     // Configuration and the clock.
+    static int QueryConfig(CDevice& device, const QueryConfigParam* in, QueryConfigResult* out, int waitMs);
+    static int SetupConfig(CDevice& device, const SetupConfigParam* in, SetupConfigResult* out, int waitMs);
+    static int GetDeviceTime(CDevice& device, const SizeOnlyParam* in, DeviceTimeParam* out, int waitMs);
+    static int SetDeviceTime(CDevice& device, const DeviceTimeParam* in, const SizeOnlyParam* out,
+                             int waitMs);
+    static int SetSafeLevel(CDevice& device, const SafeLevelParam* in, ControlDeviceResult* out, int waitMs);
 
     // State and capabilities.
+    static int QueryState(CDevice& device, const QueryStateInParam* in, QueryStateOutParam* out, int waitMs);
+    static int QuerySystemInfo(CDevice& device, SystemInfoParam* host);
+    static int QueryNewSystemInfo(CDevice& device, NewSystemInfoParam* host);
+    static int GetDevCaps(CDevice& device, const DevCapsParam* host);
+    static int GetAuthClassifyList(CDevice& device, AuthClassifyList* out, int waitMs);
 
     // Records.
     static DeviceObject RecordUpdaterInstance(CDevice& device, int32_t recordType);

@@ -3,6 +3,7 @@
 #include <concepts>
 
 #include "foundation/Versioned.h"
+#include "management/config/ConfigFunMdl.h"
 #include "management/control/ControlFunMdl.h"
 
 namespace VELKOR {
@@ -59,6 +60,7 @@ constexpr ControlRow kControls[] = {
     {VK_CONTROL_CLEAR_RECORDS, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_INSERT_RECORD_EX, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_UPDATE_RECORD_EX, Call<CControlFunMdl::UpdateRecord>},
+    {VK_CONTROL_SET_SAFETY_LEVEL, Call<CConfigFunMdl::SetSafeLevel>},
 };
 
 }  // namespace

@@ -10,11 +10,6 @@
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 
-// The build's setting, where it has one: 32 hexadecimal digits.
-#ifndef SIMULATED_DEVICE_CBC_VECTOR
-#define SIMULATED_DEVICE_CBC_VECTOR "00000000000000000000000000000000"
-#endif
-
 namespace velkor_test {
 namespace {
 

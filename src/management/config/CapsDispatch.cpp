@@ -1,0 +1,55 @@
+// VK_QuerySystemInfo and VK_GetDevCaps: from a capability type to the operation that answers it.
+#include "foundation/Log.h"
+#include "management/config/ConfigFunMdl.h"
+#include "management/config/HostQuery.h"
+
+namespace VELKOR {
+namespace {
+
+// A handler gets a whole structure, whose dwSize is already its returnedLength. The input is the box channel,
+// an int32_t.
+constexpr QueryTable kSystemInfoTable = {
+    // Alarm panels and access controllers.
+
+    // Speakers.
+
+    // Files.
+
+    // The device's log.
+};
+
+// A handler gets the host's two pointers unchecked, and no length.
+constexpr QueryTable kCapsDispatchTable = {};
+
+}  // namespace
+
+int CConfigFunMdl::QuerySystemInfo(CDevice& device, SystemInfoParam* host) {
+    if (!host) return VK_ERROR_INVALID_PARAM;
+    SystemInfoParam param = WorkingCopy(*host);
+    const QueryRow* row = FindRow(kSystemInfoTable, param.type);
+    if (!row || !param.buffer) return VK_ERROR_INVALID_PARAM;
+
+    HostQuery query{device, &param.boxChannel, param.buffer, param.bufferSize, param.waitMs};
+    query.returnedLength = query.StructureSize();
+    if (query.returnedLength < 1) return VK_ERROR_INVALID_PARAM;
+    // A host's version that holds the buffer also holds the box channel.
+    if (param.type == VK_SYSTEM_INFO_EX_ALARM_BOX && !param.boxFlag) host->boxChannel = param.boxChannel = 0;
+
+    if (const int error = row->handler(query)) return error;
+    if (Covers(*host, &SystemInfoParam::returnedSize)) host->returnedSize = query.returnedLength;
+    return VK_OK;
+}
+
+int CConfigFunMdl::GetDevCaps(CDevice& device, const DevCapsParam* host) {
+    if (!host) {
+        LOG_ERROR("illegal param!");
+        return VK_ERROR_INVALID_PARAM;
+    }
+    const DevCapsParam param = WorkingCopy(*host);
+    const QueryRow* row = FindRow(kCapsDispatchTable, param.type);
+    if (!row) return VK_ERROR_INVALID_PARAM;
+    HostQuery query{device, param.input, param.output, 0, param.waitMs};
+    return row->handler(query);
+}
+
+}  // namespace VELKOR

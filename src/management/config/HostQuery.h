@@ -1,0 +1,86 @@
+// What the dispatchers of state and capability queries share: a table from type code to handler, and the
+// ways of writing into a host's buffer.
+#pragma once
+
+#include <algorithm>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include <velkor/errors.h>
+
+#include "foundation/Text.h"
+#include "foundation/Versioned.h"
+
+namespace VELKOR {
+
+class CDevice;
+
+// One question of a host, as its handler gets it.
+struct HostQuery {
+    CDevice& device;
+    const void* input;  // of the types that take one
+    void* buffer;
+    int32_t length;
+    int waitMs;
+    int32_t returnedLength = 0;  // reaches the host after a success
+
+    // The dwSize of the structure in the buffer; negative unless the buffer holds all of that structure.
+    int32_t StructureSize() const {
+        int32_t size = -1;
+        if (length >= static_cast<int32_t>(sizeof size)) std::memcpy(&size, buffer, sizeof size);
+        return size <= length ? size : -1;
+    }
+
+    // Calls an operation with the buffer, and the input if it takes one, as the types that it asks for.
+    template <class Out>
+    int Call(int (*operation)(CDevice&, Out*, int)) const {
+        return operation(device, static_cast<Out*>(buffer), waitMs);
+    }
+    template <class Out>
+    int Call(int (*operation)(CDevice&, Out&, int)) const {
+        return operation(device, *static_cast<Out*>(buffer), waitMs);
+    }
+    template <class In, class Out>
+    int Call(int (*operation)(CDevice&, const In*, Out*, int)) const {
+        return operation(device, static_cast<const In*>(input), static_cast<Out*>(buffer), waitMs);
+    }
+};
+
+struct QueryRow {
+    int32_t type;
+    int (*handler)(HostQuery&);
+};
+
+using QueryTable = std::initializer_list<QueryRow>;
+
+// Null for an unknown type.
+inline const QueryRow* FindRow(QueryTable table, int32_t type) {
+    const QueryRow* row = std::ranges::find(table, type, &QueryRow::type);
+    return row != table.end() ? row : nullptr;
+}
+
+// The handler for an operation that checks the host's structures itself.
+template <auto Operation>
+int Forward(HostQuery& query) {
+    return query.Call(Operation);
+}
+
+// Hands a {dwSize, count, entries} list to the host, whose entries may be of another version. They are
+// written only if the host's list has room for all that a list can hold.
+template <Versioned List>
+void StoreList(const List& list, List& host) {
+    if (!Covers(host, &List::count)) return;
+    host.count = list.count;
+    const auto entries = HostArrayIn(host.entries, host.dwSize - offsetof(List, entries));
+    if (entries.Capacity() >= std::ssize(list.entries)) entries.Fill(list.entries);
+}
+
+// Zero-fills the buffer behind the text, or leaves it untouched: a JSON text that is cut is of no use.
+inline int StoreReplyText(std::string_view text, char* buffer, int32_t size) {
+    if (std::ssize(text) >= size) return VK_ERROR_BUFFER_TOO_SMALL;
+    CopyText(text, std::span(buffer, size));
+    return VK_OK;
+}
+
+}  // namespace VELKOR

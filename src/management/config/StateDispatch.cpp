@@ -1,0 +1,155 @@
+// VK_QueryState: from a state type to the operation that answers it.
+#include <charconv>
+
+#include "core/Device.h"
+#include "management/config/ConfigFunMdl.h"
+#include "management/config/DeviceIdentity.h"
+#include "management/config/DeviceLists.h"
+#include "management/config/DeviceState.h"
+#include "management/config/HostQuery.h"
+
+namespace VELKOR {
+namespace {
+
+// Handlers, by what the host's buffer holds.
+
+// A versioned structure.
+template <auto Operation, int32_t kMinSize = 1>
+int Structure(HostQuery& query) {
+    query.returnedLength = query.StructureSize();
+    return query.returnedLength >= kMinSize ? query.Call(Operation) : VK_ERROR_INVALID_PARAM;
+}
+
+// An int32_t.
+template <int (*Operation)(CDevice&, int32_t&, int), int kTooShort = VK_ERROR_INVALID_PARAM>
+int Number(HostQuery& query) {
+    int32_t number = 0;
+    query.returnedLength = sizeof number;
+    if (query.length < query.returnedLength) return kTooShort;
+    if (const int error = Operation(query.device, number, query.waitMs)) return error;
+    std::memcpy(query.buffer, &number, sizeof number);
+    return VK_OK;
+}
+
+// An array of versioned structures.
+template <class Entry, int (*Operation)(CDevice&, std::vector<Entry>&, int32_t maxCount, int)>
+int Array(HostQuery& query) {
+    if (query.StructureSize() < 1) return VK_ERROR_INVALID_PARAM;
+    const auto host = HostArrayIn(static_cast<Entry*>(query.buffer), query.length);
+    std::vector<Entry> entries;
+    if (const int error = Operation(query.device, entries, host.Capacity(), query.waitMs)) return error;
+    query.returnedLength = host.Fill(entries) * static_cast<int32_t>(host.Stride());
+    return VK_OK;
+}
+
+template <class List, class Names>
+void StoreNames(const Names& names, List& host) {
+    const auto list = NewVersioned<List>();
+    for (const std::string_view name : names) {
+        if (list->count < std::ssize(list->entries)) CopyText(name, list->entries[list->count++].name);
+    }
+    StoreList(*list, host);
+}
+
+int GetAudioFormats(CDevice& device, AudioFormatCapsList& host, int waitMs) {
+    constexpr int32_t kChannel = 0;
+    constexpr int32_t kMainStream = 0;
+    std::vector<AudioFormatCaps> formats;
+    if (const int error = GetAudioEncodeFormatCaps(device, kChannel, kMainStream, formats, waitMs))
+        return error;
+    auto list = MakeVersioned<AudioFormatCapsList>();
+    list.count = EntriesOf(list, &AudioFormatCapsList::entries).Fill(formats);
+    StoreList(list, host);
+    return VK_OK;
+}
+
+int GetMajorApiVersion(CDevice& device, int32_t& number, int waitMs) {
+    std::string text;
+    if (const int error = GetAPIVersion(device, text, waitMs)) return error;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return VK_OK;
+}
+
+int GetTradeTypes(CDevice&, TradeTypeList& host, int) {
+    StoreNames(std::array{"Query", "Withdraw", "ModPwd", "Transfer", "Deposit"}, host);
+    return VK_OK;
+}
+
+int GetSessionCounts(CDevice& device, SessionCounts& host, int) {
+    const LoginOutParam login = device.LoginInfo();
+    CopyVersioned(
+        SessionCounts{sizeof(SessionCounts), login.videoInputCount, login.reserved[1], login.reserved[2]},
+        host);
+    return VK_OK;
+}
+
+int GetRemoteDevices(CDevice& device, std::vector<RemoteDeviceStatus>& devices, int32_t, int waitMs) {
+    return GetRemoteDeviceStatus(device, devices, waitMs);
+}
+
+int GetWorkDirectories(CDevice& device, WorkDirectoryList& host, int waitMs) {
+    std::vector<std::string> names;
+    if (const int error = ListWorkDirectories(device, names, waitMs)) return error;
+    const auto list = NewVersioned<WorkDirectoryList>();
+    list->count = static_cast<int32_t>(std::min(names.size(), std::size(list->entries)));
+    for (int32_t i = 0; i < list->count; ++i) {
+        if (const int error = GetWorkDirectoryInfo(device, names[i], list->entries[i], waitMs)) return error;
+    }
+    StoreList(*list, host);
+    return VK_OK;
+}
+
+int GetServices(CDevice& device, ServiceNameList& host, int waitMs) {
+    std::vector<std::string> names;
+    if (const int error = ListServices(device, names, waitMs)) return error;
+    StoreNames(names, host);
+    return VK_OK;
+}
+
+int GetConnectionState(CDevice& device, int32_t& connected, int) {
+    connected = device.IsConnected();
+    return VK_OK;
+}
+
+constexpr QueryTable kStateTable = {
+    {VK_STATE_VERSION, Structure<GetDeviceVersionInfo>},
+    {VK_STATE_AUDIO_FORMATS, Structure<GetAudioFormats>},
+    {VK_STATE_API_VERSION, Number<GetMajorApiVersion>},
+    {VK_STATE_TRADE_TYPES, Structure<GetTradeTypes, 0>},
+    {VK_STATE_SESSION_COUNTS, Structure<GetSessionCounts>},
+    {VK_STATE_REMOTE_DEVICES, Array<RemoteDeviceStatus, GetRemoteDevices>},
+    {VK_STATE_VIDEO_STANDARDS, Number<GetVideoStandards>},
+    {VK_STATE_MAX_EXTRA_STREAMS, Number<GetMaxExtraStream>},
+    {VK_STATE_NET_INTERFACES, Array<NetInterfaceInfo, GetNetInterfaces>},
+    {VK_STATE_WORK_DIRECTORIES, Structure<GetWorkDirectories, 0>},
+    {VK_STATE_POWER, Structure<GetPowerState>},
+    {VK_STATE_SERVICES, Structure<GetServices>},
+    {VK_STATE_CONNECTION, Number<GetConnectionState, VK_ERROR_INVALID_HANDLE>},
+
+    // Alarm panels.
+
+    // Doors and locks.
+
+    // Records.
+
+    // Wireless devices.
+};
+
+}  // namespace
+
+int CConfigFunMdl::QueryState(CDevice& device, const QueryStateInParam* in, QueryStateOutParam* out,
+                              int waitMs) {
+    if (!in || !out) return VK_ERROR_INVALID_PARAM;
+    const QueryStateInParam param = WorkingCopy(*in);
+    const QueryStateOutParam result = WorkingCopy(*out);
+    if (!result.buffer || result.bufferLength <= 0) return VK_ERROR_INVALID_PARAM;
+
+    const QueryRow* row = FindRow(kStateTable, param.type);
+    if (!row) return VK_ERROR_INVALID_TYPE;
+    HostQuery query{device, param.param, result.buffer, result.bufferLength, waitMs};
+    if (const int error = row->handler(query)) return error;
+    if (Covers(*out, &QueryStateOutParam::returnedLength)) out->returnedLength = query.returnedLength;
+    return VK_OK;
+}
+
+}  // namespace VELKOR
