@@ -63,12 +63,12 @@ private:
 
     // Makes the handle valid. False once the module is stopping.
     bool List(const std::shared_ptr<Session>& session);
-    int EndSessions(const std::vector<std::shared_ptr<Session>>& sessions);
+    int EndSessions(std::span<const std::shared_ptr<Session>> sessions);
     template <class Step>
     void StepSessions(Step step);
 
     void RunLoginTasks();
-    void StepLoginTask(const std::shared_ptr<LoginTask>& task);
+    void StepLoginTask(LoginTask& task);
 
     NetworkSettings settings_;
 

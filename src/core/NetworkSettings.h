@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "foundation/crypto/CipherCaps.h"
+
 namespace VELKOR {
 
 // What the host has tuned. A change applies to the connections and requests made afterwards.
@@ -11,7 +13,7 @@ struct NetworkSettings {
     std::atomic<int> connectTries = 1;
     std::atomic<int> loginQueryWaitMs = 1000;
     std::atomic<int> socketBufferSize = 256000;
-    std::atomic<int> secureKeyLength = 0;  // 0, 1 or 2 for an AES key of 128, 192 or 256 bits
+    std::atomic<KeyLengthSetting> secureKeyLength = KeyLengthSetting::k128;
 
     int WaitOrDefault(int requestedMs) const { return requestedMs > 0 ? requestedMs : waitMs.load(); }
 };

@@ -28,8 +28,8 @@ int SendRequestSync(CDevice& device, IPDU& request, int waitMs, Bytes tail = {})
 int SendRequestSyncWithAttachment(CDevice& device, IPDU& request, int waitMs, Bytes tail = {},
                                   Envelope envelope = Envelope::kNone);
 
-// Never sealed. Reads the reply with DecodeWithAttachment; on success `reply` gets all of it, JSON and tail.
-int SendRequestSyncCopyReply(CDevice& device, IPDU& request, std::vector<uint8_t>& reply, int waitMs,
+// Never sealed. Reads the reply with DecodeWithAttachment; on success `out` gets all of it, JSON and tail.
+int SendRequestSyncCopyReply(CDevice& device, IPDU& request, std::vector<uint8_t>& out, int waitMs,
                              Bytes tail = {});
 
 // Never sealed. Reads the reply with Decode; on success `replyTail` gets its tail, which may be empty.

@@ -1,7 +1,7 @@
 #include "exports/Library.h"
 
 #include "exports/Export.h"
-#include "foundation/Log.h"
+#include "foundation/Thread.h"
 
 namespace VELKOR {
 
@@ -21,13 +21,7 @@ DeviceHold HoldDevice(VK_HANDLE login) { return TheLibrary().device.Hold(login);
 
 void ReportException() noexcept {
     CLastError::SetLastError(VK_ERROR_SYSTEM);
-    try {
-        throw;
-    } catch (const std::exception& failure) {
-        LOG_ERROR("A call failed with an exception: %s", failure.what());
-    } catch (...) {
-        LOG_ERROR("A call failed with an exception");
-    }
+    LogEscapedException("a call of the host");
 }
 
 }  // namespace VELKOR

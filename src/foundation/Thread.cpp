@@ -5,6 +5,11 @@
 #include "foundation/Log.h"
 
 namespace VELKOR {
+namespace {
+
+thread_local bool onLibraryThread = false;
+
+}  // namespace
 
 void LogEscapedException(const char* where) noexcept {
     try {
@@ -28,6 +33,7 @@ bool COSThread::Start(const char* name, std::function<void()> routine) {
 
         auto finished = std::make_shared<COSEvent>(COSEvent::kManualReset);
         thread_ = std::thread([name, finished, body = std::move(routine)]() mutable {
+            onLibraryThread = true;
             RunGuarded(name, body);
             // What the routine captured may own this object, so it goes while no joiner holds the lock.
             body = nullptr;
@@ -47,6 +53,8 @@ bool COSThread::IsCurrent() const {
     std::scoped_lock lock(mutex_);
     return thread_.get_id() == std::this_thread::get_id();
 }
+
+bool COSThread::IsLibraryThread() { return onLibraryThread; }
 
 bool COSThread::Wait(uint32_t milliseconds) const {
     std::unique_lock lock(mutex_);

@@ -45,6 +45,8 @@ public:
     // From Start until Join, whether or not the routine has returned.
     bool IsStarted() const;
     bool IsCurrent() const;
+    // Whether the caller runs on any COSThread, as most of the host's callbacks do.
+    static bool IsLibraryThread();
 
     // True when the routine has returned within the time, or none was started.
     bool Wait(uint32_t milliseconds) const;

@@ -1,0 +1,41 @@
+#include "support/DeviceTest.h"
+
+namespace velkor_test {
+
+LoginTo::LoginTo(const SimulatedDevice& device) : account(device.Account()) {
+    in.address = device.Address();
+    in.port = device.Port();
+    in.userName = account.user.c_str();
+    in.password = account.password.c_str();
+    in.autoReconnect = VK_TRUE;
+    in.skipProbe = VK_TRUE;
+}
+
+LibraryTest::LibraryTest() {
+    // The settings outlast a clean-up, so each test sets them all.
+    const NetworkParam network{.dwSize = sizeof network,
+                               .waitMs = 5000,
+                               .connectTimeoutMs = kWait,
+                               .connectTries = 1,
+                               .loginQueryWaitMs = kWait,
+                               .socketBufferSize = 256000};
+    VK_SetNetworkParam(&network);
+    const auto keyLength = Sized<SecureKeyLengthParam>();
+    auto unused = Sized<SecureKeyLengthResult>();
+    VK_SetSecureTransmitKeyLength(&keyLength, &unused);
+    EXPECT_TRUE(VK_Startup(4));
+}
+
+void LibraryTest::TearDown() {
+    EXPECT_EQ(VK_Cleanup(), VK_OK);
+    EXPECT_THAT(device.Violations(), testing::IsEmpty());
+}
+
+void DeviceTest::LogInAgain() {
+    if (login) VK_Logout(login);
+    login = LoginTo(device)();
+    ASSERT_EQ(ErrorOf(login), VK_OK);
+    device.Forget();
+}
+
+}  // namespace velkor_test

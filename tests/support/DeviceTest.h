@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <velkor/errors.h>
+#include <velkor/library.h>
+#include <velkor/session.h>
+
+#include "foundation/Versioned.h"
+#include "support/SimulatedDevice.h"
+#include "support/Wait.h"
+
+namespace velkor_test {
+
+// A wait that only a hanging call uses up, and one for calls that are meant to time out.
+inline constexpr int kWait = 30'000;
+inline constexpr int kShortWait = 50;
+
+// A host's structure: zeroed, with its dwSize and every nested one set.
+template <class T>
+T Sized() {
+    return VELKOR::MakeVersioned<T>();
+}
+
+// VK_OK for a call that succeeded, else its last error: EXPECT_EQ(ErrorOf(VK_Call(...)), VK_ERROR_TIMEOUT).
+inline int ErrorOf(VK_BOOL succeeded) { return succeeded ? VK_OK : VK_GetLastError(); }
+inline int ErrorOf(VK_HANDLE opened) { return opened ? VK_OK : VK_GetLastError(); }
+
+// Logs in to `device` with its own account, without the probe. The texts live as long as this does.
+struct LoginTo {
+    explicit LoginTo(const SimulatedDevice& device);
+    LoginTo(const LoginTo&) = delete;
+
+    VK_HANDLE operator()() { return VK_Login(&in, &out); }
+
+    Credentials account;
+    LoginInParam in = Sized<LoginInParam>();
+    LoginOutParam out = Sized<LoginOutParam>();
+};
+
+// The library is started and a device is listening. No test may leave the device with a protocol violation.
+class LibraryTest : public testing::Test {
+protected:
+    LibraryTest();
+    // Cleans the library up while the members of a derived fixture, which callbacks may use, are still there.
+    void TearDown() override;
+
+    SimulatedDevice device;
+};
+
+// The device is logged in, with auto-reconnect, and has forgotten the login's requests. The login fetches the
+// method lists of "alarm" and "devVideoInput": teach their methods in the fixture's constructor, or LogInAgain.
+class DeviceTest : public LibraryTest {
+protected:
+    void SetUp() override { LogInAgain(); }
+
+    // A new session, which knows nothing of the device's method lists or its key.
+    void LogInAgain();
+
+    VK_HANDLE login = nullptr;
+};
+
+}  // namespace velkor_test
