@@ -16,8 +16,9 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initial
                     $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor> -ffunction-sections -fdata-sections)
 add_link_options(LINKER:--gc-sections LINKER:--as-needed)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # GCC 12 sees overlapping copies in every std::string concatenation (GCC bug 105329).
-    add_compile_options(-Wno-restrict)
+    # GCC 12 sees overlapping copies and out-of-bounds reads in std::string concatenations once they are
+    # inlined (GCC bug 105329 and its kin); the sanitizer builds check the real bounds.
+    add_compile_options(-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
 endif()
 if(VELKOR_WARNINGS_AS_ERRORS)
     add_compile_options(-Werror)
