@@ -72,7 +72,8 @@ bool CDevice::Send(uint32_t requestId, const Message& message) {
     for (size_t from = 0; from < message.Size(); from += kMaxChunkSize, ++header.chunkIndex) {
         const size_t to = from + kMaxChunkSize;
         const std::string_view json = AsText(Slice(AsBytes(message.json), from, to));
-        if (!link_->Send(BuildPacket(header, json, Slice(message.tail, inTail(from), inTail(to))))) return false;
+        if (!link_->Send(BuildPacket(header, json, Slice(message.tail, inTail(from), inTail(to)))))
+            return false;
     }
     return true;
 }

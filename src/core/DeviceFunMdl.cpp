@@ -134,7 +134,8 @@ HandleOrError CDeviceFunMdl::StartLogin(const StartLoginParam* in, const StartLo
                          .userName = std::string(TextOrEmpty(param.userName)),
                          .password = std::string(TextOrEmpty(param.password))};
     const auto device = std::make_shared<CDevice>(std::move(account), std::move(link), settings_);
-    auto session = std::make_shared<Session>(*this, device, LinkObserver{param.onDisconnect, param.disconnectUser});
+    auto session =
+        std::make_shared<Session>(*this, device, LinkObserver{param.onDisconnect, param.disconnectUser});
 
     std::scoped_lock lock(admissionMutex_);
     if (!running_) return VK_ERROR_CONNECT;
@@ -174,7 +175,8 @@ void CDeviceFunMdl::StepLoginTask(LoginTask& task) {
     if (status == LoginTask::Status::kRunning || !loginTasks_.Take(task.Device().Handle())) return;
 
     bool loggedIn = false;
-    RunGuarded("login task", [&] { loggedIn = status == LoginTask::Status::kLoggedIn && List(task.GetSession()); });
+    RunGuarded("login task",
+               [&] { loggedIn = status == LoginTask::Status::kLoggedIn && List(task.GetSession()); });
     if (!loggedIn) task.Abandon();
     task.Report(loggedIn);
 }
@@ -213,7 +215,8 @@ void CDeviceFunMdl::ProcessDisconnect() {
     if (!session || !session->Observer().callback) return;
     if (const DeviceHold device = session->Device().Hold()) {
         const auto [callback, user] = session->Observer();
-        callback(report->login, report->kind, device->Account().address.c_str(), device->Account().port, user);
+        callback(report->login, report->kind, device->Account().address.c_str(), device->Account().port,
+                 user);
     }
 }
 

@@ -93,7 +93,8 @@ int CManager::ReleaseDeviceResources(CDevice& device) {
 }
 
 void CManager::RunEvents() {
-    // In order of precedence: reports still reach the host before a stop, and a flood of events cannot delay it.
+    // In order of precedence: reports still reach the host before a stop, and a flood of events cannot delay
+    // it.
     enum { kDisconnect, kStop, kAlarm };
     for (bool stopped = false; !stopped;) {
         RunGuarded("event thread", [&] {

@@ -9,7 +9,9 @@
 namespace VELKOR {
 namespace {
 
-std::string_view ComponentOf(std::string_view method) { return TrimBlanks(method.substr(0, method.find('.'))); }
+std::string_view ComponentOf(std::string_view method) {
+    return TrimBlanks(method.substr(0, method.find('.')));
+}
 
 // The method lists of one device, by component.
 class MethodCache {

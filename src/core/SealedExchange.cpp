@@ -9,10 +9,11 @@ constexpr int kPublicKeyWaitMs = 3000;
 constexpr size_t kMaxPublicKeyLength = 1023;
 
 constexpr std::string_view kEncryptedMethodList[] = {
-    "RecordUpdater.insert",   "RecordUpdater.update", "RecordUpdater.insertEx", "RecordUpdater.updateEx",
-    "RecordUpdater.get",      "RecordUpdater.getEx",  "RecordUpdater.remove",   "RecordUpdater.clear",
-    "RecordFinder.startFind", "RecordFinder.doFind",  "RecordFinder.stopFind",
-    "accessControlManager.setQRCodeDecodeInfo", "SmartLock.updateUser",
+    "RecordUpdater.insert",   "RecordUpdater.update",  "RecordUpdater.insertEx",
+    "RecordUpdater.updateEx", "RecordUpdater.get",     "RecordUpdater.getEx",
+    "RecordUpdater.remove",   "RecordUpdater.clear",   "RecordFinder.startFind",
+    "RecordFinder.doFind",    "RecordFinder.stopFind", "accessControlManager.setQRCodeDecodeInfo",
+    "SmartLock.updateUser",
 };
 
 class CReqPublicKey : public DeviceRequest {

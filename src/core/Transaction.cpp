@@ -39,19 +39,23 @@ int ExchangeSealed(CDevice& device, IPDU& request, int waitMs, Bytes tail, Envel
 }  // namespace
 
 int SendRequestSync(CDevice& device, IPDU& request, int waitMs, Bytes tail) {
-    if (ShouldSeal(device, request, waitMs)) return ExchangeSealed(device, request, waitMs, tail, Envelope::kMultiSec);
-    return Exchange(device, request, waitMs, tail, [&](const Message& reply) { return request.Decode(reply.json); });
+    if (ShouldSeal(device, request, waitMs))
+        return ExchangeSealed(device, request, waitMs, tail, Envelope::kMultiSec);
+    return Exchange(device, request, waitMs, tail,
+                    [&](const Message& reply) { return request.Decode(reply.json); });
 }
 
 int SendRequestSyncWithAttachment(CDevice& device, IPDU& request, int waitMs, Bytes tail, Envelope envelope) {
     if (envelope != Envelope::kNone && ShouldSeal(device, request, waitMs)) {
         return ExchangeSealed(device, request, waitMs, tail, envelope);
     }
-    return Exchange(device, request, waitMs, tail,
-                    [&](const Message& reply) { return request.DecodeWithAttachment(reply.json, reply.tail); });
+    return Exchange(device, request, waitMs, tail, [&](const Message& reply) {
+        return request.DecodeWithAttachment(reply.json, reply.tail);
+    });
 }
 
-int SendRequestSyncCopyReply(CDevice& device, IPDU& request, std::vector<uint8_t>& out, int waitMs, Bytes tail) {
+int SendRequestSyncCopyReply(CDevice& device, IPDU& request, std::vector<uint8_t>& out, int waitMs,
+                             Bytes tail) {
     return Exchange(device, request, waitMs, tail, [&](const Message& reply) -> int {
         if (const int error = request.DecodeWithAttachment(reply.json, reply.tail)) return error;
         out.assign(reply.json.begin(), reply.json.end());

@@ -51,7 +51,8 @@ protected:
 };
 
 // The device is logged in, with auto-reconnect, and has forgotten the login's requests. The login fetches the
-// method lists of "alarm" and "devVideoInput": teach their methods in the fixture's constructor, or LogInAgain.
+// method lists of "alarm" and "devVideoInput": teach their methods in the fixture's constructor, or
+// LogInAgain.
 class DeviceTest : public LibraryTest {
 protected:
     void SetUp() override { LogInAgain(); }

@@ -21,8 +21,8 @@ bool DispatchPush(CDevice& device, const Packet& packet, JsonView root) {
     const JsonView callback = root["callback"];
     if (root.Has("result") || (sid.IsNull() && callback.IsNull())) return false;
 
-    const auto receiver =
-        sid.IsNull() ? device.Notifications().Find(callback.AsUInt()) : device.Subscriptions().Find(sid.AsUInt());
+    const auto receiver = sid.IsNull() ? device.Notifications().Find(callback.AsUInt())
+                                       : device.Subscriptions().Find(sid.AsUInt());
     if (receiver) receiver->OnData(packet, root);
     return true;
 }

@@ -91,7 +91,8 @@ HandleOrError CDeviceFunMdl::Login(const LoginInParam* hostIn, LoginOutParam* ho
                          .connectTimeoutMs = settings_.connectTimeoutMs,
                          .connectAttempts = settings_.connectTries,
                          .networkManager = &Manager().Network()};
-    if (const Outcome failure = in.skipProbe ? Outcome() : Probe(connect, settings_.waitMs)) return fail(*failure);
+    if (const Outcome failure = in.skipProbe ? Outcome() : Probe(connect, settings_.waitMs))
+        return fail(*failure);
     const auto link = CreateTcpSocket(connect);
     if (!link) return fail(kNoConnection);
     CopyText(link->GetLocalIp(), info.localAddress);

@@ -1,6 +1,5 @@
 #include "core/login/LoginRequests.h"
 
-
 #include "core/Net/TcpSocket.h"
 #include "foundation/crypto/Passwords.h"
 #include "platform/Clock.h"
@@ -16,11 +15,12 @@ constexpr size_t kMaxRandomLength = 127;
 constexpr size_t kMaxAuthorityTypeLength = 31;
 
 constexpr std::pair<uint32_t, int32_t> kLoginErrors[] = {
-    {0x10030000, 13}, {0x10030001, 14}, {0x10030002, 15}, {0x10030003, 16}, {0x10030004, 17},
-    {0x10030005, 18}, {0x10030006, 2},  {0x10030007, 1},  {0x10030008, 37}, {0x10030009, 6},
-    {0x1003000A, 4},  {0x1003000B, 10}, {0x1003000C, 19}, {0x1003000D, 20}, {0x1003000E, 21},
-    {0x1003000F, VK_LOGIN_ERROR_CHALLENGE}, {0x10030011, 5}, {0x10030015, 33}, {0x10030016, 32},
-    {0x10030017, 34}, {0x10030018, 35}, {0x10030019, 36},
+    {0x10030000, 13}, {0x10030001, 14}, {0x10030002, 15}, {0x10030003, 16},
+    {0x10030004, 17}, {0x10030005, 18}, {0x10030006, 2},  {0x10030007, 1},
+    {0x10030008, 37}, {0x10030009, 6},  {0x1003000A, 4},  {0x1003000B, 10},
+    {0x1003000C, 19}, {0x1003000D, 20}, {0x1003000E, 21}, {0x1003000F, VK_LOGIN_ERROR_CHALLENGE},
+    {0x10030011, 5},  {0x10030015, 33}, {0x10030016, 32}, {0x10030017, 34},
+    {0x10030018, 35}, {0x10030019, 36},
 };
 
 int32_t LoginErrorOf(uint32_t deviceCode) {
@@ -65,8 +65,8 @@ std::optional<std::string> CReqLogin::Encode() const {
         return WriteJson(root);
     }
     const LoginChallenge challenge = device_.Challenge();
-    const auto digest =
-        MakeLoginAnswer({challenge.encryption, account.userName, challenge.realm, account.password}, challenge.random);
+    const auto digest = MakeLoginAnswer(
+        {challenge.encryption, account.userName, challenge.realm, account.password}, challenge.random);
     if (!digest) return std::nullopt;
     params["password"] = *digest;
     params["authorityType"] = challenge.encryption;

@@ -1,5 +1,5 @@
-// The requests that begin, hold and end a session. They are sent on the link as whole packets and no operation
-// waits for them: their answers, where they matter, are read from the link's capture.
+// The requests that begin, hold and end a session. They are sent on the link as whole packets and no
+// operation waits for them: their answers, where they matter, are read from the link's capture.
 #pragma once
 
 #include "core/Device.h"

@@ -113,7 +113,8 @@ LoginTask::Status LoginTask::Fail(int32_t loginError) {
 
 void LoginTask::Report(bool loggedIn) const {
     const LoginAccount& account = Device().Account();
-    if (onResult_) onResult_(Device().Handle(), account.address.c_str(), account.port, loggedIn, &info_, user_);
+    if (onResult_)
+        onResult_(Device().Handle(), account.address.c_str(), account.port, loggedIn, &info_, user_);
 }
 
 void LoginTask::Abandon() {

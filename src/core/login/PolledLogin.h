@@ -20,8 +20,8 @@ private:
     uint32_t sentTick_ = 0;
 };
 
-// The two steps of a login, as login tasks and reconnections take them. The numbers in its log lines are those
-// of the reconnect states.
+// The two steps of a login, as login tasks and reconnections take them. The numbers in its log lines are
+// those of the reconnect states.
 class PolledLogin {
 public:
     enum class Progress { kWaiting, kTimedOut, kFailed, kDone };

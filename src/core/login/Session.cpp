@@ -102,8 +102,12 @@ Session::State Session::NextState(IEventSource* events) {
 Session::State Session::AfterFirstWait() {
     switch (login_.FirstLoginWaitAck(device_->Settings().waitMs)) {
         case PolledLogin::Progress::kWaiting: LOG_INFO("[%d]wait for first login ack", state_); return state_;
-        case PolledLogin::Progress::kDone: LOG_INFO("[%d]first ack should error\n", state_); return k2ndLoginSend;
-        case PolledLogin::Progress::kFailed: LOG_INFO("[%d]return to 1stLoginSend\n", state_); return k1stLoginSend;
+        case PolledLogin::Progress::kDone:
+            LOG_INFO("[%d]first ack should error\n", state_);
+            return k2ndLoginSend;
+        case PolledLogin::Progress::kFailed:
+            LOG_INFO("[%d]return to 1stLoginSend\n", state_);
+            return k1stLoginSend;
         case PolledLogin::Progress::kTimedOut: break;
     }
     return GiveUpLink();
@@ -111,7 +115,9 @@ Session::State Session::AfterFirstWait() {
 
 Session::State Session::AfterSecondWait() {
     switch (login_.SecondLoginWaitAck(device_->Settings().waitMs)) {
-        case PolledLogin::Progress::kWaiting: LOG_INFO("[%d]wait for second login ack", state_); return state_;
+        case PolledLogin::Progress::kWaiting:
+            LOG_INFO("[%d]wait for second login ack", state_);
+            return state_;
         case PolledLogin::Progress::kFailed: LOG_INFO("[%d]2nd ack error\n", state_); return k1stLoginSend;
         case PolledLogin::Progress::kTimedOut: return GiveUpLink();
         case PolledLogin::Progress::kDone: break;

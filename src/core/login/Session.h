@@ -34,7 +34,15 @@ private:
     class LinkReporter;
 
     // The numbers appear in the log.
-    enum State { kIdle = -1, k1stLoginSend, k1stLoginWaitAck, k2ndLoginSend, k2ndLoginWaitAck, kAlarmReset, kRenewing };
+    enum State {
+        kIdle = -1,
+        k1stLoginSend,
+        k1stLoginWaitAck,
+        k2ndLoginSend,
+        k2ndLoginWaitAck,
+        kAlarmReset,
+        kRenewing
+    };
 
     State NextState(IEventSource* events);
     State AfterFirstWait();

@@ -77,12 +77,14 @@ int CDeviceFunMdl::TransmitInfo(CDevice& device, const TransmitInParam* hostIn, 
     if (in.binaryLength < 0 || (in.binaryLength > 0 && !in.binary)) return VK_ERROR_INVALID_PARAM;
 
     CReqTransmit request({in.json, static_cast<size_t>(in.jsonLength)}, out);
-    const int status = SendRequestSyncWithAttachment(device, request, waitMs, AsBytes(in.binary, in.binaryLength));
+    const int status =
+        SendRequestSyncWithAttachment(device, request, waitMs, AsBytes(in.binary, in.binaryLength));
     CopyVersioned(out, *hostOut);
     return status;
 }
 
-int CDeviceFunMdl::GetDevSelfTest(CDevice& device, const SelfTestInParam* in, SelfTestOutParam* out, int waitMs) {
+int CDeviceFunMdl::GetDevSelfTest(CDevice& device, const SelfTestInParam* in, SelfTestOutParam* out,
+                                  int waitMs) {
     if (!in || !out) {
         LOG_ERROR("Illegal param.device:%p, pInParam:%p, pOutParam:%p", device.Handle(),
                   static_cast<const void*>(in), static_cast<void*>(out));
