@@ -27,6 +27,11 @@ endif()
 if(VELKOR_SANITIZERS)
     add_compile_options(-fsanitize=${VELKOR_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${VELKOR_SANITIZERS})
+    if(VELKOR_SANITIZERS MATCHES "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # Crypto++'s headers use standalone fences, which the thread sanitizer does not model; GCC warns of
+        # every one of them.
+        add_compile_options(-Wno-tsan)
+    endif()
 endif()
 
 find_program(CCACHE ccache)
