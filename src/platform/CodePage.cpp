@@ -63,7 +63,12 @@ bool HostCodePageIsUtf8() { return std::string_view(HostCodePage()) == kUtf8; }
 
 size_t Recode(Recoding direction, std::string_view text, std::span<char> out) {
     const bool fromUtf8 = direction == Recoding::kUtf8ToHost;
-    Converter converter(fromUtf8 ? kUtf8 : HostCodePage(), fromUtf8 ? HostCodePage() : kUtf8);
+    return Recode(fromUtf8 ? kUtf8 : HostCodePage(), fromUtf8 ? HostCodePage() : kUtf8, text, out);
+}
+
+size_t Recode(const char* from, const char* to, std::string_view text, std::span<char> out) {
+    const bool fromUtf8 = std::string_view(from) == kUtf8;
+    Converter converter(from, to);
 
     std::span<char> room = out;
     while (!text.empty() && !room.empty() && converter.ConvertUntilStuck(text, room) && !room.empty()) {

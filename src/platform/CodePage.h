@@ -18,4 +18,7 @@ inline constexpr size_t kMaxRecodedBytesPerByte = 4;
 // What is malformed, or has no form in the other character set, becomes "?".
 size_t Recode(Recoding direction, std::string_view text, std::span<char> out);
 
+// The same between two character sets that iconv names.
+size_t Recode(const char* from, const char* to, std::string_view text, std::span<char> out);
+
 }  // namespace platform
