@@ -24,7 +24,9 @@ void Library::Unloader::operator()(void* handle) const { dlclose(handle); }
 std::string OwnDirectory() {
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&OwnDirectory), &info) || !info.dli_fname) return {};
-    return std::filesystem::path(info.dli_fname).parent_path();
+    // The loader keeps the name that the program was started by, which may be relative.
+    std::error_code unknown;
+    return std::filesystem::absolute(info.dli_fname, unknown).lexically_normal().parent_path();
 }
 
 }  // namespace platform
