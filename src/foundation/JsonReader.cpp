@@ -35,7 +35,10 @@ void AppendWithoutPoint(std::string_view number, std::string& out) {
     std::string_view exponentText = number.substr(std::min(mark + 1, number.size()));
     if (exponentText.starts_with('+')) exponentText.remove_prefix(1);
     long long exponent = 0;
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+    const auto read =
+        std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+    if (read.ec == std::errc::result_out_of_range)
+        exponent = exponentText.starts_with('-') ? -kMaxExponent : kMaxExponent;
 
     const std::string_view fraction = number.substr(point + 1, mark - point - 1);
     exponent = std::clamp(exponent, -kMaxExponent, kMaxExponent) - static_cast<long long>(fraction.size());

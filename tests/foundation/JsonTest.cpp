@@ -79,8 +79,11 @@ TEST(Json, RealsIgnoreTheHostsLocale) {
     };
     const std::locale before = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
     const std::string text = WriteJson(Parsed(R"([1.250, -1234.5e-1, 2.0E+3, 7, "\"1.5"])"));
+    Json::Value huge;
+    const bool readHuge = ParseJson("[1.5e99999999999999999999]", huge);
     std::locale::global(before);
     EXPECT_EQ(text, "[ 1.250000000000000, -123.4500000000000, 2000.000000000000, 7, \"\\\"1.5\" ]\n");
+    EXPECT_FALSE(readHuge) << "out of range, as in any locale, and not 1.5: " << WriteJson(huge);
 }
 
 TEST(JsonFields, TextsAndArraysStayInsideTheirFields) {
