@@ -173,6 +173,10 @@ struct Delivered {
         std::scoped_lock lock(mutex);
         return lines.size();
     }
+    bool LastHas(std::string_view text) {
+        std::scoped_lock lock(mutex);
+        return !lines.empty() && lines.back().find(text) != std::string::npos;
+    }
 };
 
 TEST_F(LogTest, ACallbackThatFallsBehindSeesAGap) {
@@ -191,9 +195,7 @@ TEST_F(LogTest, ACallbackThatFallsBehindSeesAGap) {
     release.Set();
     ASSERT_TRUE(WaitUntil([&] { return delivered.Size() >= 100; }));
     LOG_INFO("last");
-    ASSERT_TRUE(WaitUntil([&] {
-        return delivered.Size() >= 101 && delivered.lines.back().find("]last") != std::string::npos;
-    }));
+    ASSERT_TRUE(WaitUntil([&] { return delivered.LastHas("]last"); }));
     CloseLog();
 
     std::scoped_lock lock(delivered.mutex);
