@@ -72,8 +72,17 @@ TEST_F(LogTest, WritesEachLineWithItsHeader) {
     LOG_TRACE("not written: the host's log takes no traces");
     LogPrintAt({"C:\\src\\mixed/Kind.cpp", 5, -1}, "any level up to the threshold");
     LogPrintAt({"src/folder/", 6, kLogError}, "no file name, no line");
+    const std::string longName = std::string(300, 'n') + ".cpp";
+    LogPrintAt({longName.c_str(), 7, kLogError}, "%s", std::string(60'000, 'm').c_str());
 
-    const std::string text = Read(File());
+    std::string text = Read(File());
+    // The header and the message each have a limit.
+    const size_t header = text.rfind("\r\n[", text.find("nnnn")) + 2;
+    const size_t message = text.find("mmm");
+    EXPECT_EQ(message - header, LogOne::kMaxHeaderLength);
+    EXPECT_EQ(text.size() - message, LogOne::kMaxMessageLength + 2);
+    text.resize(header);
+
     const std::regex expected(
         "Begin Time:\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\r\n"
         "\\[[-0-9T:.]{23} warn Velkor:7 \\d+:\\d+ LogTest\\.cpp:" +

@@ -129,6 +129,7 @@ void LogOne::Write(const LogPosition& position, std::string_view message, Reach 
     std::string line =
         Format("[%s %s Velkor:%u %u:%u %s:%d]", LogTimeText().c_str(), LevelName(position.level),
                headerNumber_, platform::ProcessId(), platform::ThreadId(), fileName.data(), position.line);
+    line.resize(std::min(line.size(), kMaxHeaderLength));
     line.append(message.substr(0, kMaxMessageLength)).append("\r\n");
 
     const bool toFile = (outputMode_ & kLogToFile) && file_.Append(line);

@@ -18,6 +18,7 @@ namespace VELKOR {
 // One log, writing to a file, the console or both, and to a callback besides. Any thread may call anything.
 class LogOne {
 public:
+    static constexpr size_t kMaxHeaderLength = 259;
     static constexpr size_t kMaxMessageLength = 51'199;
     static constexpr size_t kMaxDumpedBytes = 256;
 
