@@ -153,7 +153,9 @@ TEST_F(LogTest, OpeningAgainStartsANewLog) {
     ASSERT_EQ(OpenLog(Params()), kLogOpened);
     LOG_INFO("two");
     CloseLog();
-    LOG_ERROR("after closing");
+    int evaluated = 0;
+    LOG_ERROR("after closing %d", ++evaluated);
+    EXPECT_EQ(evaluated, 0) << "without a log a line costs a load";
     const std::string text = Read(File());
     EXPECT_EQ(Count(text, "Begin Time:"), 2U);
     EXPECT_EQ(Count(text, "]one"), 1U);

@@ -1,3 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -5,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Log.h"
+#include "platform/Adapters.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Library.h"
@@ -74,6 +80,21 @@ TEST(CodePage, CAndPosixCountAsUtf8) {
     EXPECT_TRUE(HostCodePageIsUtf8());
     char out[8] = {};
     EXPECT_EQ(Recode(Recoding::kUtf8ToHost, "\xC3\xA9", out), 2U);
+}
+
+TEST(Adapters, TriesABindOnlyForAnAddress) {
+    EXPECT_TRUE(CanBindUdp("127.0.0.1", 0));
+    EXPECT_FALSE(CanBindUdp("localhost", 0)) << "names are not looked up";
+
+    // A port that another socket holds.
+    const int holder = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    EXPECT_FALSE(CanBindUdp("127.0.0.1", ntohs(address.sin_port)));
+    close(holder);
+    for (const Adapter& adapter : ListAdapters()) EXPECT_NE(adapter.name, "lo");
 }
 
 TEST(Random, FillsTheWholeBuffer) {
