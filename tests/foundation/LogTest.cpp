@@ -147,6 +147,18 @@ TEST_F(LogTest, SizesBeyondFourGigabytesDoNotWrapToNothing) {
     EXPECT_EQ(Count(Read(File()), "line"), 3U);
 }
 
+TEST_F(LogTest, DumpsAtMostTheFirstBytesAtTheThreadsPosition) {
+    ASSERT_EQ(OpenLog(Params()), kLogOpened);
+    const int line = __LINE__ + 1;
+    LOG_INFO("before the dump");
+    std::vector<uint8_t> bytes(300, 0xAB);
+    bytes[0] = 0x01;
+    LogDumpHex(bytes);
+    const std::string text = Read(File());
+    EXPECT_EQ(Count(text, "AB "), 255U);
+    EXPECT_EQ(Count(text, "LogTest.cpp:" + std::to_string(line) + "]01 AB "), 1U) << text;
+}
+
 TEST_F(LogTest, OpeningAgainStartsANewLog) {
     ASSERT_EQ(OpenLog(Params()), kLogOpened);
     LOG_INFO("one");
