@@ -12,10 +12,6 @@
 namespace platform {
 namespace {
 
-// Staying on a busy socket saves a wake-up for each read; leaving after a while lets the others have their
-// turn.
-constexpr int kMaxReadsPerWakeUp = 16;
-
 constexpr uint64_t kQuitKey = 0;
 constexpr uint32_t kEnded = EPOLLERR | EPOLLHUP;
 
@@ -130,7 +126,7 @@ void Channel::Serve(uint32_t events, std::span<uint8_t> buffer) {
 
 // True when the receive is to be posted again.
 bool Channel::ReceiveBurst(CompletionListener& listener, std::span<uint8_t> buffer) {
-    for (int reads = 0; reads < kMaxReadsPerWakeUp; ++reads) {
+    for (int reads = 0; reads < CompletionPort::kMaxReadsPerWakeUp; ++reads) {
         std::unique_lock lock(mutex_);
         if (!socket_) return false;
         SocketAddress from;

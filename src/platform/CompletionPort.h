@@ -88,6 +88,10 @@ private:
 
 class CompletionPort {
 public:
+    // Staying on a busy socket saves a wake-up for each read; leaving after a while lets the others have
+    // their turn.
+    static constexpr int kMaxReadsPerWakeUp = 16;
+
     CompletionPort();
     CompletionPort(const CompletionPort&) = delete;
     CompletionPort& operator=(const CompletionPort&) = delete;
