@@ -91,12 +91,15 @@ public:
         return bytes;
     }
 
-    // How the stream ended: 0 for an orderly close, the system's error for a reset, -1 while it goes on.
+    // Reads to the end of the stream, and tells how it ended: 0 for an orderly close, the system's error
+    // for a reset, -1 when patience runs out.
     int ReadEnd() const {
-        char byte = 0;
-        if (!Readable()) return -1;
-        const ssize_t got = recv(socket_.get(), &byte, 1, 0);
-        return got == 0 ? 0 : got < 0 ? errno : -1;
+        char buffer[65536];
+        while (Readable()) {
+            const ssize_t got = recv(socket_.get(), buffer, sizeof buffer, 0);
+            if (got <= 0) return got == 0 ? 0 : errno;
+        }
+        return -1;
     }
 
     // Once the other end has acknowledged every byte written, which it then holds.

@@ -52,18 +52,18 @@ private:
 };
 
 TEST(NetworkManager, StartsTheWorkersItIsAskedForAndStopEndsThemAll) {
-    const size_t before = ThreadCount();
     const size_t byDefault = 2 * static_cast<size_t>(platform::ProcessorCount()) + 2;
     for (const auto& [asked, started] :
          std::vector<std::pair<int, size_t>>{{0, byDefault}, {-5, byDefault}, {3, 3}}) {
         SCOPED_TRACE(asked);
         TPNetworkManager engine;
         ASSERT_TRUE(engine.Start(asked));
-        EXPECT_EQ(ThreadCount(), before + started);
+        const size_t running = ThreadCount();
         EXPECT_TRUE(engine.Start(7));  // already started: makes nothing
-        EXPECT_EQ(ThreadCount(), before + started);
+        EXPECT_EQ(ThreadCount(), running);
         engine.Stop();
-        EXPECT_EQ(ThreadCount(), before);
+        // Counted as a difference, since a sanitizer may start a thread of its own with the first one.
+        EXPECT_EQ(running - ThreadCount(), started);
         engine.Stop();
     }
 }
@@ -97,6 +97,9 @@ TEST(NetworkManager, RunningOutOfDescriptorsFailsCleanlyAndPassesWithTheShortage
     ASSERT_TRUE(engine.Start(1));
     const Listener listener;
     const auto client = std::make_shared<TPTCPClient>(engine, &recorder);
+    // The sanitizers need descriptors of their own to check a type for the first time.
+    ASSERT_TRUE(client->Connect(listener.Host(), listener.Port(), kPatienceMs));
+    client->Close();
     {
         const DescriptorShortage shortage;
         TPNetworkManager starved;
@@ -105,6 +108,7 @@ TEST(NetworkManager, RunningOutOfDescriptorsFailsCleanlyAndPassesWithTheShortage
         EXPECT_FALSE(client->IsConnected());
     }
     ASSERT_TRUE(client->Connect(listener.Host(), listener.Port(), kPatienceMs));
+    listener.Accept();
     const Peer peer = listener.Accept();
     EXPECT_EQ(client->Send(0, AsBytes("ok")), SendResult::kOk);
     EXPECT_EQ(peer.Read(2), "ok");

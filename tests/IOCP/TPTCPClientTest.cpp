@@ -222,6 +222,9 @@ TEST_F(TcpClientTest, AClosedClientConnectsAndSendsAgain) {
     ASSERT_EQ(client->Send(0, AsBytes("one")), SendResult::kOk);
     EXPECT_EQ(first.Read(3), "one");
 
+    // What waits is dropped, unreported.
+    ASSERT_EQ(client->Send(7, AsBytes(kLargePacket)), SendResult::kOk);
+    ASSERT_EQ(client->Send(8, AsBytes("queued")), SendResult::kOk);
     client->Close();
     EXPECT_EQ(first.ReadEnd(), ECONNRESET);
     EXPECT_EQ(client->Send(0, AsBytes("lost")), SendResult::kNotConnected);
@@ -233,6 +236,7 @@ TEST_F(TcpClientTest, AClosedClientConnectsAndSendsAgain) {
     second.Write("back");
     EXPECT_TRUE(recorder_.AwaitData("back"));
     EXPECT_EQ(recorder_.Get().disconnects, 0);
+    EXPECT_THAT(recorder_.Get().sent, testing::Each(0));
 }
 
 TEST_F(TcpClientTest, TheHeartbeatBringsALostConnectionBackAndReportsTheNextLossAgain) {
