@@ -71,6 +71,14 @@ public:
 
     bool IsOpen() const { return socket_.get() >= 0; }
 
+    // The port that the other end sends from.
+    int RemotePort() const {
+        sockaddr_storage remote{};
+        socklen_t length = sizeof remote;
+        getpeername(socket_.get(), reinterpret_cast<sockaddr*>(&remote), &length);
+        return ntohs(reinterpret_cast<sockaddr_in&>(remote).sin_port);
+    }
+
     void Write(std::string_view bytes) const {
         while (!bytes.empty()) {
             const ssize_t sent = send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -182,6 +190,12 @@ private:
     Descriptor socket_;
     int port_ = 0;
 };
+
+// A port that was free a moment ago.
+inline int FreePort(const std::string& host) {
+    const Listener probe(host);
+    return probe.Port();
+}
 
 // Whether this process has a connect to `port` of this machine that the peer has yet to answer.
 inline bool HasUnansweredConnect(int port) {

@@ -67,6 +67,15 @@ TEST_P(TcpClientFamilyTest, CarriesBytesBothWaysAndNamesBothEnds) {
     EXPECT_EQ(client->GetLocalIp(), GetParam());
 }
 
+TEST_P(TcpClientFamilyTest, ConnectsFromTheLocalPortItIsGiven) {
+    const Listener listener(GetParam());
+    auto client = MakeClient(recorder_);
+    const int local = FreePort(GetParam());
+    ASSERT_TRUE(client->ConnectFrom(GetParam(), local, listener.Host(), listener.Port()));
+    EXPECT_EQ(listener.Accept().RemotePort(), local);
+    EXPECT_EQ(client->GetLocalAddress().port, local);
+}
+
 TEST_F(TcpClientTest, ARefusedConnectFailsWithoutWaitingAndTheNextOneStartsAfresh) {
     const ClosedPort closed;
     auto client = MakeClient(recorder_);
