@@ -153,7 +153,14 @@ void TPTCPClient::FailSend(int error) {
     sendQueue_.Clear();
     if (const auto socket = GetSocket()) socket->Shutdown();
     receiveEnabled_ = true;
-    channel_->PostReceive();
+    PostReceive();
+}
+
+bool TPTCPClient::PostReceive() {
+    if (channel_->PostReceive()) return true;
+    LOG_ERROR("Receive to iocp error");
+    Lose();
+    return false;
 }
 
 bool TPTCPClient::OnReceiveComplete(CPerHandleData& channel, Bytes data,
@@ -208,7 +215,7 @@ bool TPTCPClient::EnableReceive(bool on) {
     }
     LOG_INFO("TPTCPClient::EnableReceive :%d", on);
     receiveEnabled_ = on;
-    return !on || channel_->PostReceive();
+    return !on || PostReceive();
 }
 
 bool TPTCPClient::SetNoDelay(bool on) {

@@ -123,6 +123,7 @@ private:
     void OnSendComplete(CPerHandleData& channel, int error) noexcept final;
 
     bool Step(const Bytes* keepAlive);
+    bool Advance(const Bytes* keepAlive);  // needs mutex_
     void Deliver(const CPerHandleData& channel, Bytes data);
     void DeliverRecords(const CPerHandleData& channel, Bytes records);
 
@@ -137,6 +138,8 @@ private:
     void ContinueQueue(int error);
     bool HasSentAll();
     void FailSend(int error);
+    // A receive that cannot be posted ends the connection, which would otherwise be lost unnoticed.
+    bool PostReceive();
     void Lose();
     void ReleaseEnvironment() final;
     bool IsTlsConnected() const;

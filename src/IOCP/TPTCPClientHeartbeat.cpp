@@ -52,27 +52,32 @@ bool TPTCPClient::Heartbeat(Bytes keepAlive) { return Step(&keepAlive); }
 bool TPTCPClient::Step(const Bytes* keepAlive) {
     const auto self = shared_from_this();  // a notice may drop the last other reference
     std::unique_lock lock(mutex_);
+    const bool madeSocket = Advance(keepAlive);
+    lock.unlock();
+    // Also runs a notice that was raised where no listener call may be made, such as in Send.
+    calls_.RunPosted();
+    return madeSocket;
+}
+
+bool TPTCPClient::Advance(const Bytes* keepAlive) {
     if (connected_ && heartbeatEnabled_ && IsSilent()) {
         LOG_ERROR("Heartbeat failed, second:%d", static_cast<int>(heartbeatTimeout_.count()));
         Lose();
     } else if (connected_) {
         KeepAlive(keepAlive ? kOrdinaryCookie : kPriorityCookie, keepAlive ? *keepAlive : heartbeatPacket_);
-        return true;
-    } else if (!autoReconnect_) {
-        return true;
-    } else {
+    } else if (autoReconnect_) {
         const Progress progress = AdvanceConnect(kReconnectRetryMs);
-        if (progress == Progress::kWaiting) return true;
         if (progress == Progress::kNoSocket) {
             LOG_ERROR("Failed to create tcp socket");
             attemptTick_.reset();
             return false;
         }
         // A connection that its user never hears of is of no use.
-        if (listener_ && !PostNotice([this] { listener_->OnReconnect(); })) ReleaseEnvironment();
+        if (progress == Progress::kConnected && listener_ &&
+            !PostNotice([this] { listener_->OnReconnect(); })) {
+            ReleaseEnvironment();
+        }
     }
-    lock.unlock();
-    calls_.RunPosted();
     return true;
 }
 

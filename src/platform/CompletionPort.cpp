@@ -111,17 +111,22 @@ void Channel::Serve(uint32_t events, std::span<uint8_t> buffer) {
     const SendOutcome send =
         sendPosted_ && (events & (EPOLLOUT | kEnded)) != 0 ? SendRest() : SendOutcome{.pending = true};
     // A send goes on, on another worker, however long the listener takes over the data.
-    Arm();
+    bool armed = Arm();
+    int error = armed ? 0 : errno;
     lock.unlock();
 
     if (!send.pending) listener->OnSendComplete(*this, send.error);
-    if (!receive) return;
-    const bool again = ReceiveBurst(*listener, buffer.first(std::min(buffer.size(), receiveSize_)));
-
-    lock.lock();
-    receiving_ = false;
-    receivePosted_ |= again;
-    if (socket_) Arm();
+    if (receive) {
+        const bool again = ReceiveBurst(*listener, buffer.first(std::min(buffer.size(), receiveSize_)));
+        lock.lock();
+        receiving_ = false;
+        receivePosted_ |= again;
+        armed = !socket_ || Arm();
+        error = armed ? 0 : errno;
+        lock.unlock();
+    }
+    // Nothing would wake this socket again, so what is posted would never complete.
+    if (!armed) listener->OnStreamEnd(*this, error);
 }
 
 // True when the receive is to be posted again.

@@ -23,7 +23,8 @@ public:
     // `data` lies in the worker's buffer and is never empty. True posts the next receive.
     virtual bool OnReceiveComplete(Channel& channel, std::span<const uint8_t> data,
                                    const SocketAddress& from) noexcept = 0;
-    // A stream has ended after all its data: closed by the peer (error 0), reset or broken.
+    // A stream has ended after all its data: closed by the peer (error 0), reset or broken. Also, for
+    // either kind of socket, when the port can no longer watch it.
     virtual void OnStreamEnd(Channel& channel, int error) noexcept = 0;
     // A pending send has left whole (error 0) or has failed.
     virtual void OnSendComplete(Channel& channel, int error) noexcept = 0;

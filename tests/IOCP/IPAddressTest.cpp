@@ -17,6 +17,8 @@ struct Parsed {
     int64_t scope;
 };
 
+const std::string kLongText = "fe80::1%" + std::string(55, '0') + "1234567";
+
 class IPAddressParse : public testing::TestWithParam<Parsed> {};
 
 INSTANTIATE_TEST_SUITE_P(Texts, IPAddressParse,
@@ -25,7 +27,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, IPAddressParse,
                                          Parsed{"255.255.255.255", AF_INET, "255.255.255.255", 16, 0},
                                          Parsed{"::1", AF_INET6, "::1", 28, 0},
                                          Parsed{"fe80::1%3", AF_INET6, "fe80::1", 28, 3},
-                                         Parsed{"localhost", AF_INET, "127.0.0.1", 16, 0}));
+                                         Parsed{"localhost", AF_INET, "127.0.0.1", 16, 0},
+                                         // Read whole: its first 63 characters would name zone 0.
+                                         Parsed{kLongText.c_str(), AF_INET6, "fe80::1", 28, 1234567}));
 
 TEST_P(IPAddressParse, GivesTheFamilyHostPortAndScopeOfTheText) {
     const Parsed& expected = GetParam();
