@@ -9,10 +9,10 @@
 
 #include <gmock/gmock.h>
 
-#include "IOCP/LoopbackPeer.h"
 #include "IOCP/RecordingListener.h"
 #include "IOCP/TPTCPClient.h"
 #include "platform/Process.h"
+#include "support/LoopbackPeer.h"
 
 namespace velkor_test {
 namespace {

@@ -8,10 +8,10 @@
 
 #include <gmock/gmock.h>
 
-#include "IOCP/LoopbackPeer.h"
 #include "IOCP/RecordingListener.h"
 #include "platform/Clock.h"
 #include "platform/CompletionPort.h"
+#include "support/LoopbackPeer.h"
 
 namespace velkor_test {
 namespace {
