@@ -95,6 +95,45 @@ typedef struct ControlDeviceResult {
     ArmModeDetail armModeDetail;
 } ControlDeviceResult;
 
+/* VK_CONTROL_RESTORE_CONFIG. */
+typedef struct RestoreConfigParam {
+    uint32_t dwSize;
+    const char* names; /* such as "Network&&Encode"; NULL deletes the configuration files instead */
+} RestoreConfigParam;
+
+typedef enum DeliveryPlayMode { VK_DELIVERY_ONCE = 1, VK_DELIVERY_REPEAT = 2 } DeliveryPlayMode;
+
+typedef enum DeliveryFileType {
+    VK_DELIVERY_VIDEO = 1,
+    VK_DELIVERY_IMAGE = 2,
+    VK_DELIVERY_AUDIO = 3
+} DeliveryFileType;
+
+typedef struct DeliveryDateTime {
+    int32_t year, month, day, hour, minute, second;
+} DeliveryDateTime;
+
+typedef struct DeliveryFileEntry {
+    int32_t fileType; /* DeliveryFileType */
+    char url[128];
+    int32_t sustain; /* seconds */
+    int32_t playWithMode;
+    uint8_t reserved[1020];
+} DeliveryFileEntry;
+
+#define VK_MAX_DELIVERY_FILES 128
+
+/* VK_CONTROL_DELIVER_FILES: a play list for a video output. Not versioned: it is read whole. */
+typedef struct DeliveryFileParam {
+    uint32_t dwSize;
+    int32_t port;
+    int32_t mode; /* DeliveryPlayMode */
+    DeliveryDateTime start;
+    DeliveryDateTime end;
+    int32_t count; /* no more than VK_MAX_DELIVERY_FILES are sent */
+    DeliveryFileEntry entries[VK_MAX_DELIVERY_FILES];
+} DeliveryFileParam;
+
 /* Sends one command and blocks until the device has answered. Nothing is kept of `in` or `out`.
  * Fails with VK_ERROR_INVALID_TYPE for an unknown command, VK_ERROR_INVALID_PARAM when `in` or the command's
  * structure is missing or too short, VK_ERROR_UNSUPPORTED when the device does not offer the command, and as

@@ -3,6 +3,7 @@
 #ifndef VELKOR_VELKOR_H
 #define VELKOR_VELKOR_H
 
+#include <velkor/access.h>
 #include <velkor/authorities.h>
 #include <velkor/base.h>
 #include <velkor/capabilities.h>

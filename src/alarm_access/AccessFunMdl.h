@@ -1,5 +1,6 @@
 #pragma once
 
+#include <velkor/access.h>
 #include <velkor/records.h>
 
 #include "core/FunMdl.h"
@@ -7,6 +8,7 @@
 
 namespace VELKOR {
 
+class OfflineAuthAttachment;
 class RecordFinderHandle;
 
 // Access control.
@@ -29,11 +31,27 @@ public:
                                         int32_t* recordNumbers, int waitMs);
 
     // Doors, speakers and cabin displays.
+    static int CloseDoor(CDevice& device, const CloseDoorParam* in, int waitMs);
+    static int GetDoorStatus(CDevice& device, DoorStatusParam* host, int waitMs);
+    static int GetDoorWorkMode(CDevice& device, DoorWorkModeParam* host, int waitMs);
+    // Writes no more of `out` than its dwSize covers.
+    static int GetLockVersion(CDevice& device, const CloseDoorParam* in, LockVersionInfo* out);
+    static int SetDoorWorkMode(CDevice& device, const SetDoorWorkModeParam* in);
+    static int CaptureFingerprint(CDevice& device, const CaptureFingerprintParam* in, int waitMs);
+    static int ClearRepeatEnter(CDevice& device, const char* cardNo, int waitMs);
+    static int CabinLedSyncTime(CDevice& device, const SizeOnlyParam* in);
+    static int CabinLedPlayControl(CDevice& device, const CabinLedPlayParam* in);
+    static int CabinLedModifyContent(CDevice& device, const CabinLedContent* in);
 
     // Smart locks.
+    HandleOrError AttachSmartLockOfflineAuth(CDevice& device, const SmartLockAttachParam* in,
+                                             const SizeOnlyParam* out, int waitMs);
+    int DetachSmartLockOfflineAuth(VK_HANDLE handle);
+    static int AckSmartLockOfflineAuth(CDevice& device, const SmartLockAckParam* in);
 
 private:
     HandleTable<RecordFinderHandle> recordFinders_;
+    HandleTable<OfflineAuthAttachment> offlineAuths_;
 };
 
 }  // namespace VELKOR

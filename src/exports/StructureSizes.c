@@ -109,3 +109,32 @@ SIZE(DevCapsParam, 20);
 /* authorities.h */
 SIZE(AuthClassifyItem, 140);
 SIZE(AuthClassifyList, 35848);
+
+/* access.h */
+SIZE(OpenDoorParam, 52);
+SIZE(CloseDoorParam, 8);
+SIZE(SetDoorWorkModeParam, 8);
+SIZE(CaptureFingerprintParam, 40);
+SIZE(DoorStatusParam, 12);
+SIZE(DoorWorkModeParam, 12);
+SIZE(LockVersionInfo, 68);
+SIZE(SpeakerPlayParam, 264);
+SIZE(SpeakerFileEntry, 272);
+SIZE(SpeakerFileList, 8712);
+SIZE(EventConfirmParam, 16);
+SIZE(NotifyToDevParam, 8);
+SIZE(CabinLedPlayParam, 8);
+SIZE(CabinLedContent, 536);
+SIZE(CabinTimeSection, 28);
+SIZE(CabinTimeSchedule, 232);
+SIZE(CabinTimeScheduleResult, 228);
+SIZE(CabinContentResult, 532);
+SIZE(OfflineAuthCredential, 1148);
+SIZE(OfflineAuthInfo, 1188);
+SIZE(SmartLockAttachParam, 48);
+SIZE(SmartLockAckParam, 76);
+
+/* control.h, continued */
+SIZE(RestoreConfigParam, 8);
+SIZE(DeliveryFileEntry, 1160);
+SIZE(DeliveryFileParam, 148544);

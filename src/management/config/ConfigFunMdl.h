@@ -41,6 +41,9 @@ public:
     static int SetQRCodeDecodeInfo(CDevice& device, const QRCodeDecodeInfo* in, int waitMs);
 
     // Configuration files.
+    static int DeleteConfigFile(CDevice& device, int waitMs);
+    // VK_ERROR_FAILED when the host's structure names nothing to restore.
+    static int RestoreConfig(CDevice& device, const RestoreConfigParam* in, int waitMs);
 
     // Arming.
 

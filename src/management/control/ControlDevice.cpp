@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <concepts>
 
+#include "alarm_access/AccessFunMdl.h"
 #include "foundation/Versioned.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/control/ControlFunMdl.h"
@@ -54,12 +55,25 @@ struct ControlRow {
 constexpr ControlRow kControls[] = {
     {VK_CONTROL_REBOOT, Call<CControlFunMdl::RebootOrShutdown>},
     {VK_CONTROL_SHUTDOWN, Call<CControlFunMdl::RebootOrShutdown>},
+    {VK_CONTROL_RESTORE_CONFIG, Call<CControlFunMdl::RestoreOrDeleteConfig>},
+    {VK_CONTROL_START_SPEAKER, Call<CControlFunMdl::SpeakPlayControl>},
+    {VK_CONTROL_STOP_SPEAKER, Call<CControlFunMdl::SpeakPlayControl>},
+    {VK_CONTROL_OPEN_DOOR, Call<CControlFunMdl::OpenDoor>},
+    {VK_CONTROL_CONFIRM_EVENT, Call<CControlFunMdl::ConfirmEvent>},
     {VK_CONTROL_INSERT_RECORD, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_UPDATE_RECORD, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_REMOVE_RECORD, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_CLEAR_RECORDS, Call<CControlFunMdl::UpdateRecord>},
+    {VK_CONTROL_CLOSE_DOOR, Call<CAccessFunMdl::CloseDoor>},
     {VK_CONTROL_INSERT_RECORD_EX, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_UPDATE_RECORD_EX, Call<CControlFunMdl::UpdateRecord>},
+    {VK_CONTROL_CAPTURE_FINGERPRINT, Call<CAccessFunMdl::CaptureFingerprint>},
+    {VK_CONTROL_UPDATE_SPEAKER_FILES, Call<CControlFunMdl::SpeakUpdateFiles>},
+    {VK_CONTROL_SET_DOOR_WORK_MODE, Call<CAccessFunMdl::SetDoorWorkMode>},
+    {VK_CONTROL_SYNC_CABIN_LED_TIME, Call<CAccessFunMdl::CabinLedSyncTime>},
+    {VK_CONTROL_CABIN_LED_PLAY, Call<CAccessFunMdl::CabinLedPlayControl>},
+    {VK_CONTROL_MODIFY_CABIN_LED_CONTENT, Call<CAccessFunMdl::CabinLedModifyContent>},
+    {VK_CONTROL_DELIVER_FILES, Call<CControlFunMdl::DeliveryFile>},
     {VK_CONTROL_SET_SAFETY_LEVEL, Call<CConfigFunMdl::SetSafeLevel>},
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <velkor/access.h>
 #include <velkor/control.h>
 #include <velkor/records.h>
 
 #include "core/FunMdl.h"
+#include "foundation/Json.h"
 
 namespace VELKOR {
 
@@ -19,14 +21,31 @@ public:
     static int RebootOrShutdown(CDevice& device, ControlDeviceType type, int waitMs);
     static int ResetSystem(CDevice& device, int waitMs);
     static int SelectLockToUpdate(CDevice& device, const LockSelectParam* in, int waitMs);
+    // NULL data, or a structure whose names are NULL, deletes the configuration files.
+    static int RestoreOrDeleteConfig(CDevice& device, const RestoreConfigParam* in, int waitMs);
     static int UpdateRecord(CDevice& device, ControlDeviceType operation, const RecordOperateParam* in,
                             ControlDeviceResult* out, int waitMs);
+    static int ConfirmEvent(CDevice& device, const EventConfirmParam* in, int waitMs);
+    static int SendNotifyToDev(CDevice& device, int32_t type, const void* in, void* out, int waitMs);
 
     // Doors, speakers and cabin displays.
+    static int OpenDoor(CDevice& device, const OpenDoorParam* in, int waitMs);
+    static int SpeakPlayControl(CDevice& device, ControlDeviceType type, const SpeakerPlayParam* in,
+                                ControlDeviceResult* out, int waitMs);
+    static int SpeakUpdateFiles(CDevice& device, const SpeakerFileList* in, int waitMs);
+    static int ControlCabinLED(CDevice& device, int32_t type, const void* in, void* out, int waitMs);
+    static int DeliveryFile(CDevice& device, const DeliveryFileParam* in, int waitMs);
 
     // Firmware upgrade.
 
     // Low-rate wireless devices.
 };
+
+// The params of the requests above, for the tests of their forms.
+Json::Value DeliveryFileToJson(const DeliveryFileParam& list);
+Json::Value CabinTimeScheduleToJson(const CabinTimeSchedule& schedule);
+// False when "timeSection" is missing or a section does not read; those before it are written.
+bool CabinTimeScheduleFromJson(JsonView params, CabinTimeScheduleResult& schedule);
+void CabinContentFromJson(JsonView params, CabinContentResult& content);
 
 }  // namespace VELKOR

@@ -1,6 +1,7 @@
 // Commands to the device as a whole.
 #include "core/requests/IdentityRequests.h"
 #include "foundation/JsonFields.h"
+#include "management/config/ConfigFunMdl.h"
 #include "management/control/ControlFunMdl.h"
 
 namespace VELKOR {
@@ -33,6 +34,14 @@ int CControlFunMdl::RebootOrShutdown(CDevice& device, ControlDeviceType type, in
 
 int CControlFunMdl::ResetSystem(CDevice& device, int waitMs) {
     return SendToMagicBox(device, JsonReqRes("magicBox.resetSystem"), waitMs);
+}
+
+int CControlFunMdl::RestoreOrDeleteConfig(CDevice& device, const RestoreConfigParam* in, int waitMs) {
+    if (!in) return CConfigFunMdl::DeleteConfigFile(device, waitMs);
+    // A structure too short to carry the names must not delete everything.
+    if (!Covers(*in, &RestoreConfigParam::names)) return VK_ERROR_FAILED;
+    if (!in->names) return CConfigFunMdl::DeleteConfigFile(device, waitMs);
+    return CConfigFunMdl::RestoreConfig(device, in, waitMs);
 }
 
 int CControlFunMdl::SelectLockToUpdate(CDevice& device, const LockSelectParam* in, int waitMs) {

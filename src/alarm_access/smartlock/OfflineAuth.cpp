@@ -1,0 +1,121 @@
+#include "alarm_access/smartlock/OfflineAuth.h"
+
+#include "alarm_access/AccessFunMdl.h"
+#include "core/Device.h"
+#include "core/Transaction.h"
+#include "foundation/JsonFields.h"
+#include "foundation/NetTime.h"
+
+namespace VELKOR {
+namespace {
+
+constexpr std::string_view kPushMethod = "client.notifyOfflineAuth";
+constexpr int32_t kCredentialTypes = 4;
+
+void ReadTime(JsonView text, NetTime& time) {
+    if (text.IsString()) TextToNetTime(text.AsText(), time);
+}
+
+Json::Value AttachParams(uint32_t attachId, std::string_view uuid) {
+    Json::Value params;
+    params["proc"] = attachId;
+    WriteText(params["UUID"], uuid);
+    return params;
+}
+
+// Its id is the number that the pushes for the attachment carry.
+class CReqSmartLockOfflineAuthAttach : public DeviceRequest {
+public:
+    explicit CReqSmartLockOfflineAuthAttach(std::string_view uuid)
+        : DeviceRequest("SmartLock.attach"), uuid_(uuid) {}
+
+private:
+    bool FillParams(Json::Value& root) const override {
+        root["params"] = AttachParams(Head().id, uuid_);
+        return true;
+    }
+
+    const std::string uuid_;
+};
+
+}  // namespace
+
+int ReadOfflineAuthPush(JsonView root, OfflineAuthInfo& info) {
+    if (root["method"].AsText() != kPushMethod) return VK_ERROR_BAD_REPLY;
+    JsonView params = root["params"];
+    ReadIfPresent(params["SN"], info.serialNumber);
+    ReadIfPresent(params["ACK"], info.ack);
+    JsonView credential = params["CredentialInfo"];
+    if (credential.IsNull()) return VK_ERROR_BAD_REPLY;
+
+    OfflineAuthCredential& out = info.credential;
+    Read(credential["CredentialHolder"], out.holder);
+    ReadTime(credential["ValidDateStart"], out.validFrom);
+    ReadTime(credential["ValidDateEnd"], out.validTo);
+    const int32_t type = credential["Type"].AsInt();
+    out.type = type >= 0 && type < kCredentialTypes ? type : 0;
+    Read(credential["Index"], out.index);
+    Read(credential["CardNo"], out.cardNo);
+    return VK_OK;
+}
+
+OfflineAuthAttachment::OfflineAuthAttachment(CDevice& device, std::string_view uuid, uint32_t attachId)
+    : device_(device.shared_from_this()), uuid_(uuid), attachId_(attachId) {}
+
+int OfflineAuthAttachment::Detach() {
+    int result = VK_ERROR_INVALID_HANDLE;
+    if (const DeviceHold hold = device_->Hold()) {
+        PlainRequest<"SmartLock.detach"> request(AttachParams(attachId_, uuid_));
+        result = SendRequestSync(*device_, request, kDefaultWait);
+    }
+    subscriber_.Close();
+    return result;
+}
+
+HandleOrError CAccessFunMdl::AttachSmartLockOfflineAuth(CDevice& device, const SmartLockAttachParam* in,
+                                                        const SizeOnlyParam* out, int waitMs) {
+    if (!HasSize(in) || !HasSize(out)) return VK_ERROR_INVALID_PARAM;
+    const SmartLockAttachParam param = WorkingCopy(*in);
+    const std::string_view uuid = FieldText(param.uuid);
+
+    CReqSmartLockOfflineAuthAttach request(uuid);
+    const uint32_t attachId = request.ReserveId();
+    auto attachment = std::make_shared<OfflineAuthAttachment>(device, uuid, attachId);
+    const VK_HANDLE handle = NewHandle();
+
+    // The device may push the first request right behind its answer, so the route comes first.
+    const VK_HANDLE login = device.Handle();
+    Subscriber subscriber =
+        Subscriber::ForCallback(device, attachId, [=, callback = param.callback](const Push& push) {
+            OfflineAuthInfo info{};
+            InitVersioned(info);
+            if (ReadOfflineAuthPush(push.root, info) == VK_OK && callback)
+                callback(login, handle, &info, param.userData);
+        });
+    if (!subscriber) return VK_ERROR_SYSTEM;
+    if (const int error = SendRequestSync(device, request, waitMs)) return error;
+
+    attachment->Listen(std::move(subscriber));
+    offlineAuths_.Add(handle, std::move(attachment));
+    return handle;
+}
+
+int CAccessFunMdl::DetachSmartLockOfflineAuth(VK_HANDLE handle) {
+    const auto attachment = offlineAuths_.Take(handle);
+    if (!attachment) return VK_ERROR_INVALID_HANDLE;
+    attachment->Detach();
+    return VK_OK;
+}
+
+int CAccessFunMdl::AckSmartLockOfflineAuth(CDevice& device, const SmartLockAckParam* in) {
+    if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
+    const SmartLockAckParam ack = WorkingCopy(*in);
+    Json::Value params;
+    Write(params["UUID"], ack.uuid);
+    Write(params["SN"], ack.serialNumber);
+    params["ACK"] = ack.ack;
+    PlainRequest<"SmartLock.ackOfflineAuth"> request(std::move(params));
+    return SendRequestSync(device, request, kDefaultWait);
+}
+
+}  // namespace VELKOR

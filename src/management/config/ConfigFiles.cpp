@@ -1,0 +1,32 @@
+// Deleting the device's configuration files, and restoring configurations to their defaults.
+#include "core/Transaction.h"
+#include "foundation/StrParse.h"
+#include "management/config/ConfigFunMdl.h"
+#include "management/config/DeviceObjects.h"
+
+namespace VELKOR {
+
+int CConfigFunMdl::DeleteConfigFile(CDevice& device, int waitMs) {
+    PlainRequest<"configManager.deleteFile"> request;
+    if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
+    const DeviceObject config = ConfigInstance(device);
+    return config.Send(request, waitMs);
+}
+
+int CConfigFunMdl::RestoreConfig(CDevice& device, const RestoreConfigParam* in, int waitMs) {
+    if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
+    PlainRequest<"configManager.restore"> probe;
+    if (!Offers(device, probe, waitMs)) return VK_ERROR_UNSUPPORTED;
+    const RestoreConfigParam param = WorkingCopy(*in);
+    // Names that the host's version does not carry restore nothing.
+    const CStrParse names(param.names ? param.names : "", "&&");
+    if (names.GetCount() == 0) return VK_ERROR_FAILED;
+
+    Json::Value params;
+    for (const std::string& name : names.GetTokens()) params["names"].append(name);
+    PlainRequest<"configManager.restore"> request(std::move(params));
+    const DeviceObject config = ConfigInstance(device);
+    return config.Send(request, waitMs);
+}
+
+}  // namespace VELKOR

@@ -1,0 +1,147 @@
+// Opening doors, the queries of lift cabin displays and play lists for video outputs.
+#include <cstdio>
+
+#include "alarm_access/doors/DoorRequests.h"
+#include "core/Transaction.h"
+#include "foundation/JsonFields.h"
+#include "foundation/NameTable.h"
+#include "management/control/ControlFunMdl.h"
+
+namespace VELKOR {
+namespace {
+
+constexpr std::string_view kPlayModes[] = {"", "Once", "Repeat"};
+constexpr std::string_view kDeliveryFileTypes[] = {"", "Video", "Image", "Audio"};
+
+std::string DateTimeText(const DeliveryDateTime& time) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", time.year, time.month, time.day,
+                  time.hour, time.minute, time.second);
+    return text;
+}
+
+constexpr const char* kSectionFormat = "%d %02d:%02d:%02d-%02d:%02d:%02d";
+
+std::string SectionText(const CabinTimeSection& section) {
+    char text[128];
+    std::snprintf(text, sizeof text, kSectionFormat, section.enable, section.beginHour, section.beginMinute,
+                  section.beginSecond, section.endHour, section.endMinute, section.endSecond);
+    return text;
+}
+
+bool SectionFromText(std::string_view text, CabinTimeSection& section) {
+    const std::string terminated(text);
+    return std::sscanf(terminated.c_str(), "%d %d:%d:%d-%d:%d:%d", &section.enable, &section.beginHour,
+                       &section.beginMinute, &section.beginSecond, &section.endHour, &section.endMinute,
+                       &section.endSecond) == 7;
+}
+
+}  // namespace
+
+Json::Value DeliveryFileToJson(const DeliveryFileParam& list) {
+    Json::Value params;
+    params["Port"] = list.port;
+    params["StartTime"] = DateTimeText(list.start);
+    params["EndTime"] = DateTimeText(list.end);
+    params["Mode"] = EnumToName(list.mode, kPlayModes);
+    Json::Value& files = params["FileList"] = Json::Value(Json::arrayValue);
+    WriteArray(files, FirstOf(list.entries, list.count),
+               [](Json::Value& file, const DeliveryFileEntry& entry) {
+                   file["FileType"] = EnumToName(entry.fileType, kDeliveryFileTypes);
+                   Write(file["URL"], entry.url);
+                   file["Sustain"] = entry.sustain;
+                   file["PlayWithMode"] = entry.playWithMode;
+               });
+    return params;
+}
+
+Json::Value CabinTimeScheduleToJson(const CabinTimeSchedule& schedule) {
+    Json::Value params;
+    params["index"] = schedule.index;
+    for (const CabinTimeSection& section : schedule.sections) {
+        if (section.enable > 0) params["TimeSection"].append(SectionText(section));
+    }
+    return params;
+}
+
+bool CabinTimeScheduleFromJson(JsonView params, CabinTimeScheduleResult& schedule) {
+    JsonView sections = params["timeSection"];
+    if (sections.IsNull() || !sections.IsArray()) return false;
+    const int count = std::min(sections.Size(), VK_MAX_CABIN_TIME_SECTIONS);
+    for (int i = 0; i < count; ++i) {
+        if (!SectionFromText(sections[i].AsText(), schedule.sections[i])) return false;
+    }
+    return true;
+}
+
+void CabinContentFromJson(JsonView params, CabinContentResult& content) {
+    JsonView in = params["content"];
+    content.messageId = in["MsgId"].AsInt();
+    content.effect = in["Effect"].AsInt();
+    content.speed = in["Speed"].AsInt();
+    content.duration = in["Duration"].AsInt();
+    ReadBytes(in["Text"], content.text);
+}
+
+int CControlFunMdl::OpenDoor(CDevice& device, const OpenDoorParam* in, int waitMs) {
+    // A structure too short to name the door would open door 0.
+    if (!in || !Covers(*in, &OpenDoorParam::doorIndex)) return VK_ERROR_INVALID_PARAM;
+    const OpenDoorParam param = WorkingCopy(*in);
+    CReqControlOpendoor request(param);
+    if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
+    const DeviceObject door = AccessControlInstance(device, param.doorIndex);
+    // A door station that makes no object still opens its door.
+    if (!door) return SendRequestSync(device, request, waitMs);
+    return door.Send(request, waitMs);
+}
+
+int CControlFunMdl::DeliveryFile(CDevice& device, const DeliveryFileParam* in, int waitMs) {
+    if (!in) return VK_ERROR_INVALID_PARAM;
+    JsonReqRes request("VideoOutput.deliveryFile");
+    request.SetParams(DeliveryFileToJson(*in));
+    return SendRequestSync(device, request, waitMs);
+}
+
+int CControlFunMdl::ControlCabinLED(CDevice& device, int32_t type, const void* in, void* out, int waitMs) {
+    const auto send = [&](std::string_view method, Json::Value params, auto read) -> int {
+        JsonReqRes request(method);
+        if (!params.isNull()) request.SetParams(std::move(params));
+        if (const int error = SendRequestSync(device, request, waitMs)) return error;
+        return read(request.GetResult()) ? VK_OK : VK_ERROR_READ_PARAMS;
+    };
+    switch (type) {
+        case VK_CABIN_GET_CONTENT: {
+            const auto* id = static_cast<const CabinMsgIdParam*>(in);
+            auto* content = static_cast<CabinContentResult*>(out);
+            if (!id || !content) return VK_ERROR_INVALID_PARAM;
+            return send("CabinLed.getContent", OneParam("msgId", id->messageId), [&](JsonView params) {
+                CabinContentFromJson(params, *content);
+                return true;
+            });
+        }
+        case VK_CABIN_SET_TIME_SCHEDULE: {
+            const auto* schedule = static_cast<const CabinTimeSchedule*>(in);
+            if (!schedule) return VK_ERROR_INVALID_PARAM;
+            return send("CabinLed.setTimeSchedule", CabinTimeScheduleToJson(*schedule),
+                        [](JsonView) { return true; });
+        }
+        case VK_CABIN_GET_TIME_SCHEDULE: {
+            const auto* index = static_cast<const CabinIndexParam*>(in);
+            auto* schedule = static_cast<CabinTimeScheduleResult*>(out);
+            if (!index || !schedule) return VK_ERROR_INVALID_PARAM;
+            return send("CabinLed.getTimeSchedule", OneParam("index", index->index),
+                        [&](JsonView params) { return CabinTimeScheduleFromJson(params, *schedule); });
+        }
+        case VK_CABIN_GET_CHARACTER_ENCODING: {
+            auto* encoding = static_cast<CabinEncodingResult*>(out);
+            if (!encoding) return VK_ERROR_INVALID_PARAM;
+            return send("CabinLed.getCharacterEncoding", Json::Value(), [&](JsonView params) {
+                encoding->encoding = params["CharacterEncoding"].AsInt();
+                return true;
+            });
+        }
+        default: return VK_ERROR_INVALID_TYPE;
+    }
+}
+
+}  // namespace VELKOR

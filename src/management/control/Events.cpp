@@ -1,0 +1,84 @@
+// Messages to the device's event manager: confirming an event that it reported, and patrol notifications.
+#include "core/Device.h"
+#include "core/DeviceObject.h"
+#include "foundation/JsonFields.h"
+#include "foundation/NameTable.h"
+#include "foundation/crypto/Passwords.h"
+#include "management/control/ControlFunMdl.h"
+
+namespace VELKOR {
+namespace {
+
+constexpr std::string_view kPatrolStates[] = {"", "Start", "End", "Fail"};
+
+using CReqEventInstance = InstanceRequest<"eventManager.factory.instance">;
+using CReqEventDestroy = PlainRequest<"eventManager.destroy">;
+
+// With a password the confirmation proves who gave it. The password travels digested as the login's scheme
+// says; a scheme that is not known sends nothing.
+class CReqEventConfirmEvent : public DeviceRequest {
+public:
+    static constexpr std::string_view kMethod = "eventManager.confirmEvent";
+    static constexpr std::string_view kMethodByPassword = "eventManager.confirmEventByPassword";
+
+    CReqEventConfirmEvent(const EventConfirmParam& event, CDevice& device)
+        : DeviceRequest(event.password ? kMethodByPassword : kMethod), event_(event) {
+        if (event.password) {
+            challenge_ = device.Challenge();
+            user_ = device.Account().userName;
+        }
+    }
+
+private:
+    bool FillParams(Json::Value& root) const override {
+        Json::Value& params = root["params"];
+        params["index"] = event_.index;
+        WriteText(params["code"], event_.code);
+        params["name"] = Json::Value();
+        if (!event_.password) return true;
+        const auto password = MakeOperatorConfirmation(
+            {challenge_.encryption, user_, challenge_.realm, std::string_view(event_.password)});
+        if (!password) return false;
+        params["password"] = *password;
+        return true;
+    }
+
+    const EventConfirmParam event_;
+    LoginChallenge challenge_;
+    std::string user_;
+};
+
+}  // namespace
+
+int CControlFunMdl::ConfirmEvent(CDevice& device, const EventConfirmParam* in, int waitMs) {
+    if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
+    const EventConfirmParam event = WorkingCopy(*in);
+    CReqEventConfirmEvent request(event, device);
+    if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
+    if (!event.code) return VK_ERROR_INVALID_PARAM;
+    const auto events = DeviceObject::Open<CReqEventDestroy>(device, CReqEventInstance());
+    if (!events) return events.Error();
+    return events.Send(request, waitMs);
+}
+
+int CControlFunMdl::SendNotifyToDev(CDevice& device, int32_t type, const void* in, void* out, int waitMs) {
+    if (!in) return VK_ERROR_INVALID_PARAM;
+    if (type != VK_NOTIFY_PATROL_STATUS) return VK_ERROR_INVALID_TYPE;
+    const auto* notify = static_cast<const NotifyToDevParam*>(in);
+    const auto* answer = static_cast<const SizeOnlyParam*>(out);
+    if (!HasSize(notify) || !HasSize(answer)) return VK_ERROR_INVALID_PARAM;
+
+    NotifyToDevParam status = MakeVersioned<NotifyToDevParam>();
+    _ParamConvert(*notify, status);
+    Json::Value params;
+    params["code"] = "PatrolStatus";
+    params["action"] = "Pulse";
+    params["index"] = 0;
+    params["param"] = Json::Value();
+    params["data"]["Status"] = EnumToName(status.patrolStatus, kPatrolStates);
+    JsonReqRes request("eventManager.notify");
+    request.SetParams(std::move(params));
+    return SendRequestSync(device, request, waitMs);
+}
+
+}  // namespace VELKOR

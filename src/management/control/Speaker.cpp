@@ -1,0 +1,101 @@
+// The device's loudspeaker: playing its audio files and changing them.
+#include "alarm_access/doors/DoorRequests.h"
+#include "core/Transaction.h"
+#include "foundation/JsonFields.h"
+#include "foundation/NameTable.h"
+#include "management/control/ControlFunMdl.h"
+
+namespace VELKOR {
+namespace {
+
+constexpr std::string_view kFileActions[] = {"Update", "Add", "Del"};
+
+// Keeps the device's word on why it did not play.
+class CReqControlPlayAudio : public DeviceRequest {
+public:
+    static constexpr std::string_view kMethod = "speak.startPlay";
+
+    explicit CReqControlPlayAudio(Json::Value params) : DeviceRequest(kMethod, std::move(params)) {}
+
+    const char (&Status() const)[64] { return status_; }
+
+private:
+    int OnReply(JsonView root) override {
+        ReadIfPresent(root["params"]["Status"], status_);
+        return DeviceRequest::OnReply(root);
+    }
+
+    char status_[64] = {};
+};
+
+using CReqControlStopAudio = PlainRequest<"speak.stopPlay">;
+using CReqSpeakUpdateFiles = PlainRequest<"speak.updateFiles">;
+
+Json::Value SpeakerFilesToJson(const SpeakerFileList& list) {
+    Json::Value params;
+    WriteArray(params["info"], FirstOf(list.entries, list.count), [](Json::Value& file, const auto& entry) {
+        Write(file["Path"], entry.path);
+        file["Action"] = EnumToName(entry.action, kFileActions, RowZero::kIsAValue);
+        file["SaveFlag"] = entry.save == 1;
+    });
+    return params;
+}
+
+// The host's list as far as its dwSize reaches, with its own stride.
+bool HasEntrySizes(const SpeakerFileList& host) {
+    if (host.dwSize < 1) return false;
+    const HostArray<const SpeakerFileEntry> entries(host.entries, VK_MAX_SPEAKER_FILES);
+    const auto count = std::clamp<int64_t>(host.count, 0, VK_MAX_SPEAKER_FILES);
+    for (int32_t i = 0; i < count; ++i) {
+        const size_t end = offsetof(SpeakerFileList, entries) + (i + 1) * entries.Stride();
+        if (entries.Stride() == 0 || end > host.dwSize) break;
+        if (entries.SizeOf(i) < 1) return false;
+    }
+    return count == 0 || entries.Stride() > 0;
+}
+
+}  // namespace
+
+int CControlFunMdl::SpeakPlayControl(CDevice& device, ControlDeviceType type, const SpeakerPlayParam* in,
+                                     ControlDeviceResult* out, int waitMs) {
+    if (!out || (type == VK_CONTROL_START_SPEAKER && !in)) return VK_ERROR_INVALID_PARAM;
+    const auto play = [&](IPDU& request) -> int {
+        if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
+        // A speaker that makes no object still plays.
+        DeviceObject speaker = SpeakInstance(device, waitMs);
+        const int result = speaker ? speaker.Send(request, waitMs) : SendRequestSync(device, request, waitMs);
+        // Playback goes on after the call, and needs the object for that.
+        if (result == VK_OK && type == VK_CONTROL_START_SPEAKER) speaker.Release();
+        return result;
+    };
+    if (type == VK_CONTROL_STOP_SPEAKER) {
+        CReqControlStopAudio request;
+        return play(request);
+    }
+    const SpeakerPlayParam file = WorkingCopy(*in);
+    Json::Value params;
+    Write(params["path"], file.path);
+    CReqControlPlayAudio request(std::move(params));
+    const int result = play(request);
+    if (result < 0) {
+        auto status = MakeVersioned<ControlDeviceResult>();
+        std::copy(std::begin(request.Status()), std::end(request.Status()), status.statusText);
+        CopyVersioned(status, *out);
+    }
+    return result;
+}
+
+int CControlFunMdl::SpeakUpdateFiles(CDevice& device, const SpeakerFileList* in, int waitMs) {
+    if (!in) return VK_ERROR_INVALID_PARAM;
+    if (!HasEntrySizes(*in)) return VK_ERROR_INVALID_SIZE;
+    CReqSpeakUpdateFiles probe;
+    if (!Offers(device, probe, waitMs)) return VK_ERROR_UNSUPPORTED;
+    const auto list = NewVersioned<SpeakerFileList>();
+    CopyVersioned(*in, *list);
+    const DeviceObject speaker = SpeakInstance(device, waitMs);
+    if (!speaker) return speaker.Error();
+    CReqSpeakUpdateFiles request(SpeakerFilesToJson(*list));
+    return speaker.Send(request, waitMs);
+}
+
+}  // namespace VELKOR
