@@ -42,7 +42,7 @@ typedef enum StateType {
     VK_STATE_ACTIVATED_DEFENCE_AREAS = 16,
     /* RecordOperateParam: one card, password, card record or holiday. */
     VK_STATE_RECORD = 17,
-    /* DoorStatus. */
+    /* DoorStatusParam (access.h). */
     VK_STATE_DOOR = 18,
     /* int32_t: 1 while the link is up, else 0. A shorter buffer fails with VK_ERROR_INVALID_HANDLE. */
     VK_STATE_CONNECTION = 19,
@@ -60,9 +60,9 @@ typedef enum StateType {
     VK_STATE_WPAN_DEVICES = 25,
     /* RecordOperateParam: one card with its fingerprints. */
     VK_STATE_RECORD_EX = 26,
-    /* A lock's version. Takes `param`. */
+    /* LockVersionInfo, of the lock that `param`, a CloseDoorParam (access.h), names. */
     VK_STATE_LOCK_VERSION = 27,
-    /* A door's work mode. */
+    /* DoorWorkModeParam (access.h). */
     VK_STATE_DOOR_WORK_MODE = 28,
     /* PowerSwitchStateList. */
     VK_STATE_REDUNDANT_POWER = 29,

@@ -35,7 +35,7 @@ public:
     static int GetDoorStatus(CDevice& device, DoorStatusParam* host, int waitMs);
     static int GetDoorWorkMode(CDevice& device, DoorWorkModeParam* host, int waitMs);
     // Writes no more of `out` than its dwSize covers.
-    static int GetLockVersion(CDevice& device, const CloseDoorParam* in, LockVersionInfo* out);
+    static int GetLockVersion(CDevice& device, const CloseDoorParam* in, LockVersionInfo* out, int waitMs);
     static int SetDoorWorkMode(CDevice& device, const SetDoorWorkModeParam* in);
     static int CaptureFingerprint(CDevice& device, const CaptureFingerprintParam* in, int waitMs);
     static int ClearRepeatEnter(CDevice& device, const char* cardNo, int waitMs);

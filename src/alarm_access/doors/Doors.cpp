@@ -75,12 +75,13 @@ int CAccessFunMdl::GetDoorWorkMode(CDevice& device, DoorWorkModeParam* host, int
     return GetDoorWord<CReqAccessGetControlMode>(device, host, &DoorWorkModeParam::mode, false, waitMs);
 }
 
-int CAccessFunMdl::GetLockVersion(CDevice& device, const CloseDoorParam* in, LockVersionInfo* out) {
+int CAccessFunMdl::GetLockVersion(CDevice& device, const CloseDoorParam* in, LockVersionInfo* out,
+                                  int waitMs) {
     if (!in || !out || !IsValidParamSize(*in) || !IsValidParamSize(*out)) return VK_ERROR_INVALID_PARAM;
     const CloseDoorParam lock = WorkingCopy(*in);
     LockVersionInfo version{};
     if (const int error =
-            AccessControlInstance(device, lock.channel).Ask(CReqControlGetLockVer(), version, kDefaultWait))
+            AccessControlInstance(device, lock.channel).Ask(CReqControlGetLockVer(), version, waitMs))
         return error;
     version.dwSize = sizeof version;
     // The host's structure takes the block as far as its size reaches, as older hosts expect.

@@ -1,6 +1,7 @@
 // VK_QueryState: from a state type to the operation that answers it.
 #include <charconv>
 
+#include "alarm_access/AccessFunMdl.h"
 #include "core/Device.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/config/DeviceIdentity.h"
@@ -129,8 +130,13 @@ constexpr QueryTable kStateTable = {
     // Alarm panels.
 
     // Doors and locks.
+    {VK_STATE_DOOR, Structure<CAccessFunMdl::GetDoorStatus>},
+    {VK_STATE_LOCK_VERSION, Forward<CAccessFunMdl::GetLockVersion>},
+    {VK_STATE_DOOR_WORK_MODE, Structure<CAccessFunMdl::GetDoorWorkMode>},
 
     // Records.
+    {VK_STATE_RECORD, Forward<CConfigFunMdl::GetRecord>},
+    {VK_STATE_RECORD_EX, Forward<CConfigFunMdl::GetAccessCardEx>},
 
     // Wireless devices.
 };
