@@ -4,6 +4,7 @@
 #define VELKOR_ACCESS_H
 
 #include <velkor/base.h>
+#include <velkor/times.h>
 
 /* Doors. */
 
@@ -156,15 +157,7 @@ typedef struct CabinLedContent {
 } CabinLedContent;
 
 /* When a display is on in a day. Sections whose `enable` is 0 or less are off. */
-typedef struct CabinTimeSection {
-    int32_t enable;
-    int32_t beginHour;
-    int32_t beginMinute;
-    int32_t beginSecond;
-    int32_t endHour;
-    int32_t endMinute;
-    int32_t endSecond;
-} CabinTimeSection;
+typedef WeekTimeSection CabinTimeSection;
 
 #define VK_MAX_CABIN_TIME_SECTIONS 8
 

@@ -3,6 +3,7 @@
 #define VELKOR_CONTROL_H
 
 #include <velkor/base.h>
+#include <velkor/times.h>
 
 /* The commands of VK_ControlDevice, each with the structure that `data` points to. A command that names no
  * output leaves `out` alone, and that may then be NULL. */
@@ -109,10 +110,6 @@ typedef enum DeliveryFileType {
     VK_DELIVERY_AUDIO = 3
 } DeliveryFileType;
 
-typedef struct DeliveryDateTime {
-    int32_t year, month, day, hour, minute, second;
-} DeliveryDateTime;
-
 typedef struct DeliveryFileEntry {
     int32_t fileType; /* DeliveryFileType */
     char url[128];
@@ -128,8 +125,8 @@ typedef struct DeliveryFileParam {
     uint32_t dwSize;
     int32_t port;
     int32_t mode; /* DeliveryPlayMode */
-    DeliveryDateTime start;
-    DeliveryDateTime end;
+    DateTimeFields start;
+    DateTimeFields end;
     int32_t count; /* no more than VK_MAX_DELIVERY_FILES are sent */
     DeliveryFileEntry entries[VK_MAX_DELIVERY_FILES];
 } DeliveryFileParam;

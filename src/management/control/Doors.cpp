@@ -1,7 +1,6 @@
 // Opening doors, the queries of lift cabin displays and play lists for video outputs.
-#include <cstdio>
-
 #include "alarm_access/doors/DoorRequests.h"
+#include "converters/TimeText.h"
 #include "core/Transaction.h"
 #include "foundation/JsonFields.h"
 #include "foundation/NameTable.h"
@@ -13,36 +12,13 @@ namespace {
 constexpr std::string_view kPlayModes[] = {"", "Once", "Repeat"};
 constexpr std::string_view kDeliveryFileTypes[] = {"", "Video", "Image", "Audio"};
 
-std::string DateTimeText(const DeliveryDateTime& time) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", time.year, time.month, time.day,
-                  time.hour, time.minute, time.second);
-    return text;
-}
-
-constexpr const char* kSectionFormat = "%d %02d:%02d:%02d-%02d:%02d:%02d";
-
-std::string SectionText(const CabinTimeSection& section) {
-    char text[128];
-    std::snprintf(text, sizeof text, kSectionFormat, section.enable, section.beginHour, section.beginMinute,
-                  section.beginSecond, section.endHour, section.endMinute, section.endSecond);
-    return text;
-}
-
-bool SectionFromText(std::string_view text, CabinTimeSection& section) {
-    const std::string terminated(text);
-    return std::sscanf(terminated.c_str(), "%d %d:%d:%d-%d:%d:%d", &section.enable, &section.beginHour,
-                       &section.beginMinute, &section.beginSecond, &section.endHour, &section.endMinute,
-                       &section.endSecond) == 7;
-}
-
 }  // namespace
 
 Json::Value DeliveryFileToJson(const DeliveryFileParam& list) {
     Json::Value params;
     params["Port"] = list.port;
-    params["StartTime"] = DateTimeText(list.start);
-    params["EndTime"] = DateTimeText(list.end);
+    DateTimeToJson(params["StartTime"], list.start);
+    DateTimeToJson(params["EndTime"], list.end);
     params["Mode"] = EnumToName(list.mode, kPlayModes);
     Json::Value& files = params["FileList"] = Json::Value(Json::arrayValue);
     WriteArray(files, FirstOf(list.entries, list.count),
@@ -59,7 +35,7 @@ Json::Value CabinTimeScheduleToJson(const CabinTimeSchedule& schedule) {
     Json::Value params;
     params["index"] = schedule.index;
     for (const CabinTimeSection& section : schedule.sections) {
-        if (section.enable > 0) params["TimeSection"].append(SectionText(section));
+        if (section.enable > 0) BuildWeekSection(params["TimeSection"].append(Json::Value()), section);
     }
     return params;
 }
@@ -69,7 +45,7 @@ bool CabinTimeScheduleFromJson(JsonView params, CabinTimeScheduleResult& schedul
     if (sections.IsNull() || !sections.IsArray()) return false;
     const int count = std::min(sections.Size(), VK_MAX_CABIN_TIME_SECTIONS);
     for (int i = 0; i < count; ++i) {
-        if (!SectionFromText(sections[i].AsText(), schedule.sections[i])) return false;
+        if (!ParseWeekSectionText(sections[i].AsCString(), schedule.sections[i])) return false;
     }
     return true;
 }
