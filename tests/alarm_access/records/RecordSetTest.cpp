@@ -1,0 +1,181 @@
+// Changing and searching record sets through the exports, against the simulated device.
+#include <cstring>
+#include <string>
+
+#include <velkor/control.h>
+#include <velkor/records.h>
+
+#include "support/DeviceTest.h"
+
+namespace velkor_test {
+namespace {
+
+using testing::IsEmpty;
+
+const char* const kMethods[] = {
+    "RecordUpdater.insert",   "RecordUpdater.insertEx",        "RecordUpdater.update",
+    "RecordUpdater.updateEx", "RecordUpdater.remove",          "RecordUpdater.clear",
+    "RecordFinder.startFind", "RecordFinder.doFind",           "RecordFinder.getQuerySize",
+    "RecordFinder.stopFind",  "AccessCardManager.insertCards",
+};
+
+class RecordSetTest : public DeviceTest {
+protected:
+    RecordSetTest() {
+        for (const char* method : kMethods) device.Answer(method);
+        device.Answer("RecordUpdater.insert", R"({"recno": 42})");
+        device.Answer("RecordUpdater.insertEx", R"({"recno": 43})");
+    }
+
+    int Update(int32_t type, void* record, int32_t recordType = VK_RECORD_CARD) {
+        RecordOperateParam param{sizeof param, recordType, record, record ? 3056 : 0};
+        ControlDeviceParam control{sizeof control, type, &param};
+        return ErrorOf(VK_ControlDevice(login, &control, &result, kWait));
+    }
+
+    static RecordAccessControlCard Card(const char* number) {
+        auto card = Sized<RecordAccessControlCard>();
+        std::strcpy(card.cardNumber, number);
+        std::strcpy(card.password, "pw-of-the-card");
+        return card;
+    }
+
+    ControlDeviceResult result = Sized<ControlDeviceResult>();
+};
+
+TEST_F(RecordSetTest, ACardWithFingerprintsTakesThemAsItsTail) {
+    const std::string packets(1000, 'F');
+    auto card = Card("C1");
+    card.fingerprint.packetCount = 2;
+    card.fingerprint.packetLength = 500;
+    card.fingerprint.data = packets.data();
+    ASSERT_EQ(Update(VK_CONTROL_INSERT_RECORD_EX, &card), VK_OK);
+    const ReceivedRequest insert = device.Last("RecordUpdater.insertEx");
+    EXPECT_EQ(insert.binary, packets);
+    EXPECT_EQ(insert.params["record"]["FingerprintPacket"], R"({"Count": 2, "Length": 500})"_json);
+    EXPECT_EQ(insert.target.component, "RecordUpdater");
+    EXPECT_EQ(result.recordNumber, 43);
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+TEST_F(RecordSetTest, RecordsThatCannotBeSentSendNothing) {
+    auto unsized = Card("C1");
+    unsized.dwSize = 0;
+    auto negative = Card("C2");
+    negative.fingerprint.packetCount = -2;
+    negative.fingerprint.packetLength = 500;
+    negative.fingerprint.data = "x";
+    auto huge = Card("C3");
+    huge.useFingerprintEx = VK_TRUE;
+    huge.fingerprintEx.packetCount = 0x10000;
+    huge.fingerprintEx.packetLength = 0x10000;
+    huge.fingerprintEx.data = &huge;
+    auto missing = Card("C4");
+    missing.fingerprint.packetCount = 1;
+    missing.fingerprint.packetLength = 16;
+    const struct {
+        const char* name;
+        int32_t type;
+        void* record;
+    } cases[] = {
+        {"no record to insert", VK_CONTROL_INSERT_RECORD_EX, nullptr},
+        {"no record to update", VK_CONTROL_UPDATE_RECORD_EX, nullptr},
+        {"no record", VK_CONTROL_UPDATE_RECORD, nullptr},
+        {"a record without size", VK_CONTROL_INSERT_RECORD, &unsized},
+        {"a negative count", VK_CONTROL_INSERT_RECORD_EX, &negative},
+        {"more than 32 bits", VK_CONTROL_UPDATE_RECORD_EX, &huge},
+        {"packets without data", VK_CONTROL_INSERT_RECORD_EX, &missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Update(c.type, c.record), VK_ERROR_INVALID_PARAM);
+    }
+    for (const char* method : kMethods) EXPECT_EQ(device.Count(method), 0U) << method;
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+
+    // A remove without a record number names nothing to remove.
+    EXPECT_NE(Update(VK_CONTROL_REMOVE_RECORD, nullptr), VK_OK);
+    EXPECT_EQ(device.Count("RecordUpdater.remove"), 0U);
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+TEST_F(RecordSetTest, CardsAndPasswordsAreSealedWhereTheDeviceOffersIt) {
+    device.EnableEncryption();
+    LogInAgain();
+    auto card = Card("SECRET-CARD-77");
+    ASSERT_EQ(Update(VK_CONTROL_INSERT_RECORD, &card), VK_OK);
+    const ReceivedRequest insert = device.Last("RecordUpdater.insert");
+    EXPECT_TRUE(insert.sealed);
+    EXPECT_EQ(insert.params["record"]["CardNo"], "SECRET-CARD-77");
+    const std::string wire = device.RawBytes();
+    EXPECT_EQ(wire.find("SECRET-CARD-77"), std::string::npos);
+    EXPECT_EQ(wire.find("pw-of-the-card"), std::string::npos);
+    EXPECT_EQ(result.recordNumber, 42);
+}
+
+TEST_F(RecordSetTest, ASearchFetchesNoMoreThanTheArrayHolds) {
+    Json::Value records(Json::arrayValue);
+    for (int i = 0; i < 10; ++i)
+        records.append(Json::Value(Json::objectValue))["CardNo"] = "N" + std::to_string(i);
+    device.On("RecordFinder.doFind", [&](const ReceivedRequest& request) {
+        Json::Value params;
+        const int count = request.params["count"].asInt();
+        params["found"] = count;
+        for (int i = 0; i < count; ++i) params["records"].append(records[i]);
+        return Reply::Success(params);
+    });
+    device.Answer("RecordFinder.getQuerySize", R"({"count": 25})");
+
+    auto find = Sized<RecordFindParam>();
+    find.recordType = VK_RECORD_CARD;
+    auto opened = Sized<RecordFindResult>();
+    const VK_HANDLE search = VK_FindRecordSet(login, &find, &opened, kWait);
+    ASSERT_NE(search, nullptr) << VK_GetLastError();
+    EXPECT_EQ(device.Last("RecordFinder.factory.create").params, R"({"name": "AccessControlCard"})"_json);
+
+    auto size = Sized<RecordQuerySizeResult>();
+    ASSERT_TRUE(VK_QueryRecordSetSize(search, nullptr, &size, kWait));
+    EXPECT_EQ(size.count, 25);
+
+    RecordAccessControlCard cards[4];
+    for (auto& card : cards) card = Sized<RecordAccessControlCard>();
+    RecordFindNextParam next{sizeof next, 10};
+    RecordFindNextResult found{sizeof found, cards, 4, 0};
+    ASSERT_TRUE(VK_FindNextRecordSet(search, &next, &found, kWait));
+    EXPECT_EQ(device.Last("RecordFinder.doFind").params, R"({"count": 4})"_json);
+    EXPECT_EQ(found.returnedCount, 4);
+    EXPECT_STREQ(cards[3].cardNumber, "N3");
+
+    cards[0].dwSize = 0;
+    device.Forget();
+    EXPECT_EQ(ErrorOf(VK_FindNextRecordSet(search, &next, &found, kWait)), VK_ERROR_INVALID_PARAM);
+    EXPECT_EQ(device.Count("RecordFinder.doFind"), 0U);
+
+    ASSERT_TRUE(VK_FindCloseRecordSet(search));
+    EXPECT_EQ(device.Count("RecordFinder.stopFind"), 1U);
+    EXPECT_EQ(ErrorOf(VK_FindCloseRecordSet(search)), VK_ERROR_INVALID_HANDLE);
+    EXPECT_EQ(ErrorOf(VK_FindNextRecordSet(search, &next, &found, kWait)), VK_ERROR_INVALID_HANDLE);
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+TEST_F(RecordSetTest, CardsInsertedTogetherShareOneTail) {
+    device.Answer("AccessCardManager.insertCards", R"({"recno": [7, 8, 9]})");
+    const std::string packet(64, 'P');
+    RecordAccessControlCard cards[] = {Card("A"), Card("B"), Card("C")};
+    cards[1].recordNumber = 5;
+    cards[1].fingerprint.packetCount = 1;
+    cards[1].fingerprint.packetLength = 64;
+    cards[1].fingerprint.data = packet.data();
+    int32_t numbers[3] = {};
+    ASSERT_TRUE(VK_InsertAccessControlCards(login, 3, cards, numbers, kWait)) << VK_GetLastError();
+    const ReceivedRequest insert = device.Last("AccessCardManager.insertCards");
+    EXPECT_EQ(insert.binary, packet);
+    EXPECT_EQ(insert.params["length"], 64);
+    ASSERT_EQ(insert.params["record"].size(), 3U);
+    EXPECT_FALSE(insert.params["record"][1].isMember("RecNo"));
+    EXPECT_EQ(insert.params["record"][2]["CardNo"], "C");
+    EXPECT_THAT(numbers, testing::ElementsAre(7, 8, 9));
+}
+
+}  // namespace
+}  // namespace velkor_test
