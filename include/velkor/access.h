@@ -112,6 +112,32 @@ typedef struct SpeakerFileList {
     SpeakerFileEntry entries[VK_MAX_SPEAKER_FILES];
 } SpeakerFileList;
 
+typedef struct SpeakAudioProperty {
+    uint32_t dwSize;
+    int32_t bitRate;
+    int32_t sampleBits;
+    int32_t sampleRate;
+} SpeakAudioProperty;
+
+#define VK_MAX_SPEAK_PROPERTIES 32
+#define VK_MAX_SPEAK_FORMATS 16
+
+/* Set the dwSize of every property: the first one's is their stride. */
+typedef struct SpeakAudioFormatCaps {
+    uint32_t dwSize;
+    int32_t format; /* as VK_STATE_AUDIO_FORMATS numbers them: 0 "PCM" ... 8 "AAC" */
+    int32_t count;  /* of properties */
+    SpeakAudioProperty entries[VK_MAX_SPEAK_PROPERTIES];
+} SpeakAudioFormatCaps;
+
+/* VK_SYSTEM_INFO_SPEAKER. Set the dwSize of every format and property: the first ones' are the strides. The
+ * formats are written only when the structure has room for all of them. */
+typedef struct SpeakCapsInfo {
+    uint32_t dwSize;
+    int32_t count; /* of formats */
+    SpeakAudioFormatCaps entries[VK_MAX_SPEAK_FORMATS];
+} SpeakCapsInfo;
+
 /* Event confirmation and notifications. */
 
 /* VK_CONTROL_CONFIRM_EVENT. With a password the confirmation also proves who gave it; the password travels

@@ -39,6 +39,8 @@ public:
     static int SetDoorWorkMode(CDevice& device, const SetDoorWorkModeParam* in);
     static int CaptureFingerprint(CDevice& device, const CaptureFingerprintParam* in, int waitMs);
     static int ClearRepeatEnter(CDevice& device, const char* cardNo, int waitMs);
+    // Makes a speaker object for the question, and destroys it afterwards.
+    static int SpeakGetCaps(CDevice& device, SpeakCapsInfo* host, int waitMs);
     static int CabinLedSyncTime(CDevice& device, const SizeOnlyParam* in);
     static int CabinLedPlayControl(CDevice& device, const CabinLedPlayParam* in);
     static int CabinLedModifyContent(CDevice& device, const CabinLedContent* in);

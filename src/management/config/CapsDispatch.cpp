@@ -1,4 +1,5 @@
 // VK_QuerySystemInfo and VK_GetDevCaps: from a capability type to the operation that answers it.
+#include "alarm_access/AccessFunMdl.h"
 #include "foundation/Log.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/config/HostQuery.h"
@@ -12,6 +13,7 @@ constexpr QueryTable kSystemInfoTable = {
     // Alarm panels and access controllers.
 
     // Speakers.
+    {VK_SYSTEM_INFO_SPEAKER, Forward<CAccessFunMdl::SpeakGetCaps>},
 
     // Files.
 

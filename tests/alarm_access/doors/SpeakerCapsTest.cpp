@@ -1,0 +1,63 @@
+// What the device's speaker can play, through VK_QuerySystemInfo.
+#include <memory>
+
+#include <velkor/access.h>
+#include <velkor/capabilities.h>
+
+#include "support/DeviceTest.h"
+
+namespace velkor_test {
+namespace {
+
+class SpeakerCapsTest : public DeviceTest {
+protected:
+    SpeakerCapsTest() {
+        Json::Value formats(Json::arrayValue);
+        for (int i = 0; i < 20; ++i) formats.append(R"({"Format": "PCM"})"_json);
+        formats[0] =
+            R"({"Format": "G.711Mu", "Property": [{"BitRate": 64, "SampleBit": 8, "SampleRate": 8000}]})"_json;
+        formats[1] = R"({"Format": "Opus?", "Property": {"BitRate": 1}})"_json;
+        Json::Value params;
+        params["caps"]["SupportedAudioFormat"] = formats;
+        device.Answer("speak.getCaps", params);
+    }
+
+    int Query(SpeakCapsInfo& caps) {
+        auto param = Sized<SystemInfoParam>();
+        param.type = VK_SYSTEM_INFO_SPEAKER;
+        param.waitMs = kWait;
+        param.buffer = &caps;
+        param.bufferSize = sizeof caps;
+        return ErrorOf(VK_QuerySystemInfo(login, &param));
+    }
+};
+
+TEST_F(SpeakerCapsTest, AllFormatsThatFitAreReadAndTheSpeakerObjectGoes) {
+    const auto caps = std::make_unique<SpeakCapsInfo>(Sized<SpeakCapsInfo>());
+    ASSERT_EQ(Query(*caps), VK_OK);
+    EXPECT_EQ(caps->count, VK_MAX_SPEAK_FORMATS);
+    EXPECT_EQ(caps->entries[0].format, 3);
+    ASSERT_EQ(caps->entries[0].count, 1);
+    EXPECT_EQ(caps->entries[0].entries[0].sampleRate, 8000);
+    EXPECT_EQ(caps->entries[1].format, 0);
+    EXPECT_EQ(caps->entries[1].count, 0);
+    EXPECT_EQ(device.Last("speak.getCaps").target.component, "speak");
+    EXPECT_THAT(device.LiveObjects(), testing::IsEmpty());
+}
+
+TEST_F(SpeakerCapsTest, AHostWithoutRoomForTheFormatsGetsTheirCountAlone) {
+    const auto caps = std::make_unique<SpeakCapsInfo>(Sized<SpeakCapsInfo>());
+    caps->entries[0].dwSize = 0;
+    caps->entries[3].format = 77;
+    ASSERT_EQ(Query(*caps), VK_OK);
+    EXPECT_EQ(caps->count, VK_MAX_SPEAK_FORMATS);
+    EXPECT_EQ(caps->entries[3].format, 77);
+
+    device.Answer("speak.getCaps", R"({})");
+    caps->count = -3;
+    ASSERT_EQ(Query(*caps), VK_OK);
+    EXPECT_EQ(caps->count, -3);
+}
+
+}  // namespace
+}  // namespace velkor_test
