@@ -288,4 +288,81 @@ VK_API VK_BOOL VK_DetachSmartLockOfflineAuth(VK_HANDLE attachment);
 VK_API VK_BOOL VK_AckSmartLockOfflineAuth(VK_HANDLE login, const SmartLockAckParam* in, void* reserved,
                                           int32_t reserved2);
 
+/* Smart-lock users and lifts. */
+
+typedef struct SmartLockCard {
+    int32_t type;
+    int32_t index;
+    char cardNo[32];
+    int32_t cardType;
+    uint8_t reserved[512];
+} SmartLockCard;
+
+typedef struct SmartLockPassword {
+    int32_t type;
+    int32_t index;
+    char password[32];
+    uint32_t useTime;
+    uint8_t reserved[512];
+} SmartLockPassword;
+
+typedef struct SmartLockFingerprint {
+    int32_t type;
+    int32_t index;
+    int32_t dataLength;
+    const void* data; /* the template's dataLength bytes; NULL sends none */
+    uint8_t reserved[512];
+} SmartLockFingerprint;
+
+#define VK_MAX_SMART_LOCK_CREDENTIALS 4
+
+/* A lock user with the credentials that open the lock for them. Counts above the arrays' size mean all of
+ * them; negative counts are refused. */
+typedef struct SmartLockUser {
+    uint32_t dwSize;
+    char serialNumber[32];
+    char holder[16];
+    char name[32];
+    DateTimeFields validFrom;
+    DateTimeFields validTo;
+    uint8_t reserved[512];
+    int32_t cardCount;
+    SmartLockCard cards[VK_MAX_SMART_LOCK_CREDENTIALS];
+    int32_t passwordCount;
+    SmartLockPassword passwords[VK_MAX_SMART_LOCK_CREDENTIALS];
+    int32_t fingerprintCount;
+    SmartLockFingerprint fingerprints[VK_MAX_SMART_LOCK_CREDENTIALS];
+    int32_t taskId;
+} SmartLockUser;
+
+typedef struct SmartLockUserRemove {
+    uint32_t dwSize;
+    char serialNumber[32];
+    char holder[16];
+    int32_t type;
+    int32_t index;
+    int32_t taskId;
+} SmartLockUserRemove;
+
+typedef struct LiftCallParam {
+    uint32_t dwSize;
+    char floor[4];
+    char roomNo[12];
+    char userId[8];
+    char cardNo[32];
+    int32_t source;
+} LiftCallParam;
+
+#define VK_MAX_LIFT_FLOORS 32
+
+typedef struct LiftControlParam {
+    uint32_t dwSize;
+    int32_t floorCount; /* no more than VK_MAX_LIFT_FLOORS are sent */
+    char floors[VK_MAX_LIFT_FLOORS][4];
+    char roomNo[12];
+    char userId[8];
+    char cardNo[32];
+    int32_t source;
+} LiftControlParam;
+
 #endif

@@ -136,6 +136,13 @@ SIZE(OfflineAuthCredential, 1148);
 SIZE(OfflineAuthInfo, 1188);
 SIZE(SmartLockAttachParam, 48);
 SIZE(SmartLockAckParam, 76);
+SIZE(SmartLockCard, 556);
+SIZE(SmartLockPassword, 556);
+SIZE(SmartLockFingerprint, 528);
+SIZE(SmartLockUser, 7220);
+SIZE(SmartLockUserRemove, 64);
+SIZE(LiftCallParam, 64);
+SIZE(LiftControlParam, 192);
 
 /* control.h, continued */
 SIZE(RestoreConfigParam, 8);

@@ -3,6 +3,7 @@
 #include "foundation/JsonFields.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/control/ControlFunMdl.h"
+#include "management/control/SerSmartLock.h"
 
 namespace VELKOR {
 namespace {
@@ -13,13 +14,6 @@ using CReqControlShutdown = PlainRequest<"magicBox.shutdown">;
 int SendToMagicBox(CDevice& device, IPDU&& request, int waitMs) {
     const DeviceObject magicBox = OpenMagicBox(device);
     return magicBox ? magicBox.Send(request, waitMs) : VK_ERROR_NO_OBJECT;
-}
-
-Json::Value LockSelectToJson(const LockSelectParam& selection) {
-    Json::Value params;
-    for (const int32_t channel : FirstOf(selection.channels, selection.count))
-        params["channel"].append(channel);
-    return params;
 }
 
 }  // namespace
@@ -47,7 +41,9 @@ int CControlFunMdl::RestoreOrDeleteConfig(CDevice& device, const RestoreConfigPa
 int CControlFunMdl::SelectLockToUpdate(CDevice& device, const LockSelectParam* in, int waitMs) {
     if (!in) return VK_ERROR_INVALID_PARAM;
     JsonReqRes request("RemoteUpgrader.selectLock");
-    request.SetParams(LockSelectToJson(*in));
+    Json::Value params;
+    LockSelectToJson(*in, params);
+    request.SetParams(std::move(params));
     return SendRequestSync(device, request, waitMs);
 }
 

@@ -35,6 +35,8 @@ const char* const kMethods[] = {
     "CabinLed.getTimeSchedule",
     "CabinLed.getCharacterEncoding",
     "VideoOutput.deliveryFile",
+    "magicBox.resetSystem",
+    "RemoteUpgrader.selectLock",
 };
 
 class ControlDeviceTest : public DeviceTest {
@@ -309,6 +311,21 @@ TEST_F(ControlDeviceTest, PatrolNotification) {
     out.dwSize = 0;
     EXPECT_EQ(ErrorOf(VK_SendNotifyToDev(login, VK_NOTIFY_PATROL_STATUS, &notify, &out, kWait)),
               VK_ERROR_INVALID_PARAM);
+}
+
+TEST_F(ControlDeviceTest, ResetAndLockSelection) {
+    ASSERT_EQ(ErrorOf(VK_ResetSystem(login, kWait)), VK_OK);
+    EXPECT_EQ(device.Last("magicBox.resetSystem").target.component, "magicBox");
+
+    LockSelectParam locks{sizeof locks, 40, {}};
+    for (int i = 0; i < VK_MAX_SELECTED_LOCKS; ++i) locks.channels[i] = i + 1;
+    ASSERT_EQ(ErrorOf(VK_SelectLockToUpdate(login, &locks, nullptr, kWait)), VK_OK);
+    const ReceivedRequest select = device.Last("RemoteUpgrader.selectLock");
+    EXPECT_EQ(select.params["channel"].size(), 32U);
+    EXPECT_EQ(select.params["channel"][31], 32);
+    EXPECT_EQ(select.object, 0U);
+    EXPECT_EQ(ErrorOf(VK_SelectLockToUpdate(login, nullptr, nullptr, kWait)), VK_ERROR_INVALID_PARAM);
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
 }
 
 }  // namespace
