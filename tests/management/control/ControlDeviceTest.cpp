@@ -37,6 +37,7 @@ const char* const kMethods[] = {
     "VideoOutput.deliveryFile",
     "magicBox.resetSystem",
     "RemoteUpgrader.selectLock",
+    "accessControlManager.setQRCodeDecodeInfo",
 };
 
 class ControlDeviceTest : public DeviceTest {
@@ -326,6 +327,24 @@ TEST_F(ControlDeviceTest, ResetAndLockSelection) {
     EXPECT_EQ(select.object, 0U);
     EXPECT_EQ(ErrorOf(VK_SelectLockToUpdate(login, nullptr, nullptr, kWait)), VK_ERROR_INVALID_PARAM);
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+TEST_F(ControlDeviceTest, TheQRCodeKeyTravelsSealedWhereTheDeviceOffersIt) {
+    device.EnableEncryption();
+    LogInAgain();
+    QRCodeDecodeInfo info{sizeof info, VK_QR_CIPHER_AES_256, {}};
+    std::memset(info.key, 'K', sizeof info.key);  // fills its field
+    ASSERT_EQ(ErrorOf(VK_SetQRCodeDecodeInfo(login, &info, nullptr, kWait)), VK_OK);
+    const ReceivedRequest request = device.Last("accessControlManager.setQRCodeDecodeInfo");
+    EXPECT_TRUE(request.sealed);
+    EXPECT_EQ(request.params, JsonText(R"({"cipher": "AES-256", "key": ")" + std::string(36, 'K') + R"("})"));
+    EXPECT_EQ(device.RawBytes().find("KKKKKKKK"), std::string::npos);
+
+    info.cipher = VK_QR_CIPHER_NONE;
+    ASSERT_EQ(ErrorOf(VK_SetQRCodeDecodeInfo(login, &info, nullptr, kWait)), VK_OK);
+    EXPECT_EQ(device.Last("accessControlManager.setQRCodeDecodeInfo").params["cipher"], "");
+    device.Refuse("accessControlManager.setQRCodeDecodeInfo");
+    EXPECT_EQ(ErrorOf(VK_SetQRCodeDecodeInfo(login, &info, nullptr, kWait)), VK_ERROR_BAD_REPLY);
 }
 
 }  // namespace
