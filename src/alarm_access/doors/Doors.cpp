@@ -101,12 +101,11 @@ int CAccessFunMdl::SetDoorWorkMode(CDevice& device, const SetDoorWorkModeParam* 
 
 int CAccessFunMdl::CaptureFingerprint(CDevice& device, const CaptureFingerprintParam* in, int waitMs) {
     if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
-    PlainRequest<"accessControl.captureFingerprint"> probe;
-    if (!Offers(device, probe, waitMs)) return VK_ERROR_UNSUPPORTED;
     const CaptureFingerprintParam capture = WorkingCopy(*in);
     Json::Value params;
     Write(params["info"]["ReaderID"], capture.readerId);
     PlainRequest<"accessControl.captureFingerprint"> request(std::move(params));
+    if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
     return AccessControlInstance(device, capture.channel).Send(request, waitMs);
 }
 
