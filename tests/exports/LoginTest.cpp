@@ -21,24 +21,6 @@ using testing::SizeIs;
 constexpr int kWrongPasswordError = 1;  // what a device's "wrong password" refusal is called
 constexpr int kUnknownUserError = 2;
 
-// Any call that needs a logged-in handle, and the device to answer it.
-int Call(VK_HANDLE login) {
-    const std::string json = R"({"method": "magicBox.getDeviceType"})";
-    const TransmitInParam in{.dwSize = sizeof in,
-                             .json = json.c_str(),
-                             .jsonLength = static_cast<int32_t>(json.size()),
-                             .binary = nullptr,
-                             .binaryLength = 0,
-                             .envelope = 0};
-    std::array<char, 512> buffer{};
-    TransmitOutParam out{.dwSize = sizeof out,
-                         .buffer = buffer.data(),
-                         .bufferSize = buffer.size(),
-                         .jsonLength = 0,
-                         .binaryLength = 0};
-    return ErrorOf(VK_TransmitInfo(login, &in, &out, kWait));
-}
-
 void ExpectDeviceInfo(const LoginOutParam& info) {
     EXPECT_EQ(info.error, VK_LOGIN_ERROR_NONE);
     EXPECT_EQ(info.deviceClass, 18);
@@ -125,7 +107,7 @@ TEST_P(AuthorityTypeTest, BothLoginsProveThePasswordAndRefuseAWrongOne) {
     EXPECT_EQ(blocking.out.videoInputCount, SimulatedDevice::kVideoInputs);
     EXPECT_STREQ(blocking.out.localAddress, "127.0.0.1");
     EXPECT_EQ(device.Last("global.login").params["authorityType"].asString(), GetParam());
-    EXPECT_EQ(Call(login), VK_OK);
+    EXPECT_EQ(AskDeviceType(login), VK_OK);
 
     LoginResults results;
     StartLoginTo task(device, results);
@@ -134,7 +116,7 @@ TEST_P(AuthorityTypeTest, BothLoginsProveThePasswordAndRefuseAWrongOne) {
     ASSERT_TRUE(results.WaitFor(1));
     ASSERT_TRUE(results.Taken()[0].loggedIn);
     ExpectDeviceInfo(results.Taken()[0].info);
-    EXPECT_EQ(Call(background), VK_OK);
+    EXPECT_EQ(AskDeviceType(background), VK_OK);
 
     LoginTo wrong(device);
     wrong.in.password = "open sesame!";
@@ -150,7 +132,7 @@ TEST_P(AuthorityTypeTest, BothLoginsProveThePasswordAndRefuseAWrongOne) {
     ASSERT_TRUE(results.WaitFor(2));
     EXPECT_FALSE(results.Taken()[1].loggedIn);
     EXPECT_EQ(results.Taken()[1].info.error, kWrongPasswordError);
-    EXPECT_EQ(Call(refused), VK_ERROR_INVALID_HANDLE);
+    EXPECT_EQ(AskDeviceType(refused), VK_ERROR_INVALID_HANDLE);
 
     VK_Logout(login);
     VK_Logout(background);
@@ -224,7 +206,7 @@ TEST_F(LoginTest, FollowsTheProbeToThePortThatItNames) {
     EXPECT_EQ(device.ProbeCount(), 1);
     EXPECT_THAT(device.Sessions(), IsEmpty());
     EXPECT_THAT(elsewhere.Sessions(), SizeIs(1));
-    EXPECT_EQ(Call(handle), VK_OK);
+    EXPECT_EQ(AskDeviceType(handle), VK_OK);
     VK_Logout(handle);
     EXPECT_THAT(elsewhere.Violations(), IsEmpty());
 }
@@ -262,7 +244,7 @@ TEST_F(LoginTest, TakesOnlyWhatTheHostsStructuresCover) {
 
     // Without auto-reconnect a lost link stays lost.
     device.ResetConnections();
-    EXPECT_TRUE(WaitUntil([&] { return Call(handle) == VK_ERROR_SEND; }));
+    EXPECT_TRUE(WaitUntil([&] { return AskDeviceType(handle) == VK_ERROR_SEND; }));
     EXPECT_EQ(device.AcceptedCount(), 2);  // the probe's and the login's
     VK_Logout(handle);
 }
@@ -311,7 +293,7 @@ TEST_F(LoginTest, TaskHandleWorksOnlyOnceTheHostHasBeenTold) {
     const VK_HANDLE login = task();
     ASSERT_NE(login, nullptr);
     ASSERT_TRUE(device.WaitFor("global.login"));
-    EXPECT_EQ(Call(login), VK_ERROR_INVALID_HANDLE);
+    EXPECT_EQ(AskDeviceType(login), VK_ERROR_INVALID_HANDLE);
     EXPECT_EQ(VK_GetStatiscFlux(login, nullptr), -1);
 
     device.ReleaseHeld();
@@ -321,7 +303,7 @@ TEST_F(LoginTest, TaskHandleWorksOnlyOnceTheHostHasBeenTold) {
     EXPECT_EQ(result.address, device.Address());
     EXPECT_EQ(result.port, device.Port());
     EXPECT_EQ(result.info.deviceType.dwSize, sizeof(DeviceTypeInfo));
-    EXPECT_EQ(Call(login), VK_OK);
+    EXPECT_EQ(AskDeviceType(login), VK_OK);
 
     // It has ended, so there is no task to stop any more.
     EXPECT_EQ(ErrorOf(VK_StopLogin(login)), VK_ERROR_INVALID_HANDLE);
@@ -350,8 +332,8 @@ TEST_F(LoginTest, StoppedTasksNeverReport) {
     ASSERT_TRUE(results.WaitFor(1));
     EXPECT_EQ(results.Taken()[0].login, secondLogin);
     EXPECT_TRUE(results.Taken()[0].loggedIn);
-    EXPECT_EQ(Call(firstLogin), VK_ERROR_INVALID_HANDLE);
-    EXPECT_EQ(Call(secondLogin), VK_OK);
+    EXPECT_EQ(AskDeviceType(firstLogin), VK_ERROR_INVALID_HANDLE);
+    EXPECT_EQ(AskDeviceType(secondLogin), VK_OK);
     EXPECT_THAT(device.Sessions(), SizeIs(1));
     VK_Logout(secondLogin);
     EXPECT_THAT(results.Taken(), SizeIs(1));
@@ -363,7 +345,7 @@ TEST_F(LoginTest, TaskWithoutResultCallbackStillLogsIn) {
     task.in.dwSize = offsetof(StartLoginParam, onResult);
     const VK_HANDLE login = task();
     ASSERT_NE(login, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return Call(login) == VK_OK; }));
+    EXPECT_TRUE(WaitUntil([&] { return AskDeviceType(login) == VK_OK; }));
     VK_Logout(login);
 }
 
