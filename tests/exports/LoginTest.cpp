@@ -37,13 +37,15 @@ struct LoginResults {
         int port;
         VK_BOOL loggedIn;
         LoginOutParam info;
+        bool listed;  // when the callback ran
     };
 
     static void Record(VK_HANDLE login, const char* address, int port, VK_BOOL loggedIn,
                        const LoginOutParam* info, void* user) {
         auto& self = *static_cast<LoginResults*>(user);
+        const bool listed = VK_GetStatiscFlux(login, nullptr) >= 0;
         std::scoped_lock lock(self.mutex);
-        self.results.push_back({login, address, port, loggedIn, *info});
+        self.results.push_back({login, address, port, loggedIn, *info, listed});
     }
 
     std::vector<Result> Taken() {
@@ -131,6 +133,7 @@ TEST_P(AuthorityTypeTest, BothLoginsProveThePasswordAndRefuseAWrongOne) {
     ASSERT_NE(refused, nullptr);
     ASSERT_TRUE(results.WaitFor(2));
     EXPECT_FALSE(results.Taken()[1].loggedIn);
+    EXPECT_FALSE(results.Taken()[1].listed);
     EXPECT_EQ(results.Taken()[1].info.error, kWrongPasswordError);
     EXPECT_EQ(AskDeviceType(refused), VK_ERROR_INVALID_HANDLE);
 
@@ -303,6 +306,7 @@ TEST_F(LoginTest, TaskHandleWorksOnlyOnceTheHostHasBeenTold) {
     EXPECT_EQ(result.address, device.Address());
     EXPECT_EQ(result.port, device.Port());
     EXPECT_EQ(result.info.deviceType.dwSize, sizeof(DeviceTypeInfo));
+    EXPECT_TRUE(result.listed);
     EXPECT_EQ(AskDeviceType(login), VK_OK);
 
     // It has ended, so there is no task to stop any more.

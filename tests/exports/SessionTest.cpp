@@ -1,6 +1,7 @@
 // A session's life after the login: handles, the last error, losing the link and getting it back, logging
 // out, and starting and cleaning up the library around it all.
 #include <array>
+#include <atomic>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -133,6 +134,56 @@ TEST_F(SessionTest, RefusedReloginIsTriedAgain) {
     ASSERT_TRUE(WaitForRelogin(reports, 2));
     EXPECT_EQ(AskDeviceType(login), VK_OK);
     VK_Logout(login);
+}
+
+TEST_F(SessionTest, SilentReloginDropsTheLinkAndTriesAfresh) {
+    const NetworkParam shortWait{.dwSize = offsetof(NetworkParam, connectTimeoutMs), .waitMs = 500};
+    VK_SetNetworkParam(&shortWait);
+    const VK_HANDLE login = LogIn(device, reports);
+    device.Once("global.login", Reply::Silence());
+    device.ResetConnections();
+    ASSERT_TRUE(WaitForRelogin(reports, 2));
+    EXPECT_EQ(device.AcceptedCount(), 3);  // the login's, the silent relogin's, and the one that worked
+    EXPECT_EQ(AskDeviceType(login), VK_OK);
+    VK_Logout(login);
+}
+
+TEST_F(SessionTest, HostMayLogOutFromItsCallbacks) {
+    struct LoggingOut {
+        static void OnLink(VK_HANDLE login, int, const char*, int, void* user) {
+            VK_Logout(login);
+            static_cast<LoggingOut*>(user)->done = true;
+        }
+        std::atomic<bool> done = false;
+    } host;
+    LoginTo login(device);
+    login.in.onDisconnect = LoggingOut::OnLink;
+    login.in.user = &host;
+    const VK_HANDLE handle = login();
+    ASSERT_EQ(ErrorOf(handle), VK_OK);
+    device.ResetConnections();
+    ASSERT_TRUE(WaitUntil([&] { return host.done.load(); }));
+    EXPECT_EQ(AskDeviceType(handle), VK_ERROR_INVALID_HANDLE);
+}
+
+TEST_F(SessionTest, ReportsCarryTheWholeAddress) {
+    SimulatedDevice ipv6({.ipv6 = true});
+    for (const char* address : {"localhost", "::1"}) {
+        SimulatedDevice& target = address == std::string("::1") ? ipv6 : device;
+        LinkReports of;
+        LoginTo login(target);
+        login.in.address = address;
+        login.in.onDisconnect = LinkReports::Record;
+        login.in.user = &of;
+        const VK_HANDLE handle = login();
+        ASSERT_EQ(ErrorOf(handle), VK_OK) << address;
+        target.ResetConnections();
+        ASSERT_TRUE(WaitForRelogin(of, 2)) << address;
+        EXPECT_EQ(of.reports[0].address, address);
+        EXPECT_EQ(AskDeviceType(handle), VK_OK) << address;
+        VK_Logout(handle);
+    }
+    EXPECT_THAT(ipv6.Violations(), IsEmpty());
 }
 
 TEST_F(SessionTest, LogoutWaitsForACallInProgress) {
