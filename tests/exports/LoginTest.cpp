@@ -195,6 +195,7 @@ TEST_F(LoginTest, FailuresSayWhyInBothCodes) {
         EXPECT_EQ(VK_GetLastError(), c.lastError);
         EXPECT_EQ(login.out.error, c.loginError);
         EXPECT_THAT(target.Sessions(), IsEmpty());
+        EXPECT_TRUE(WaitUntil([&] { return target.Connections().empty(); }));  // nothing left open
         EXPECT_THAT(target.Violations(), IsEmpty());
     }
 }

@@ -203,6 +203,7 @@ TEST_F(SessionTest, LogoutWaitsForACallInProgress) {
     EXPECT_EQ(call.get(), VK_OK);
     EXPECT_EQ(logout.get(), 1U);
     EXPECT_THAT(device.Sessions(), IsEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return device.Connections().empty(); }));
     EXPECT_THAT(reports.Kinds(), IsEmpty());  // a logout is no loss
 }
 
@@ -288,13 +289,23 @@ TEST(LifecycleTest, StartsAgainAfterCleanup) {
     EXPECT_EQ(AskDeviceType(first), VK_ERROR_INVALID_HANDLE);
     EXPECT_EQ(ErrorOf(LoginTo(device)()), VK_ERROR_CONNECT);
 
+    const Credentials account = device.Account();
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(VK_Startup(1));
         const VK_HANDLE again = LoginTo(device)();
         EXPECT_EQ(AskDeviceType(again), VK_OK);
+
+        auto task = Sized<StartLoginParam>();
+        task.address = device.Address();
+        task.port = device.Port();
+        task.userName = account.user.c_str();
+        task.password = account.password.c_str();
+        auto started = Sized<StartLoginResult>();
+        const VK_HANDLE background = VK_StartLogin(&task, &started);
+        EXPECT_TRUE(WaitUntil([&] { return AskDeviceType(background) == VK_OK; }));
         EXPECT_EQ(VK_Cleanup(), VK_OK);
     }
-    EXPECT_EQ(device.Count("global.logout"), 3U);
+    EXPECT_EQ(device.Count("global.logout"), 5U);
     EXPECT_THAT(device.Sessions(), IsEmpty());
     EXPECT_THAT(device.Violations(), IsEmpty());
 }
