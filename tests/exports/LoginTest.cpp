@@ -109,6 +109,8 @@ TEST_P(AuthorityTypeTest, BothLoginsProveThePasswordAndRefuseAWrongOne) {
     EXPECT_EQ(blocking.out.videoInputCount, SimulatedDevice::kVideoInputs);
     EXPECT_STREQ(blocking.out.localAddress, "127.0.0.1");
     EXPECT_EQ(device.Last("global.login").params["authorityType"].asString(), GetParam());
+    EXPECT_EQ(device.Last("alarm.getOutSlots").target.component, "alarm");
+    EXPECT_TRUE(WaitUntil([&] { return device.LiveObjects().empty(); }));
     EXPECT_EQ(AskDeviceType(login), VK_OK);
 
     LoginResults results;
@@ -222,6 +224,25 @@ TEST_F(LoginTest, AcceptedFirstLoginNeedsNoSecond) {
     ASSERT_EQ(ErrorOf(handle), VK_OK);
     EXPECT_EQ(device.Count("global.login"), 1U);
     EXPECT_EQ(device.Last("magicBox.getDeviceClass").session, 4242U);
+    VK_Logout(handle);
+}
+
+TEST_F(LoginTest, DeviceNeedNotTellWhatItIs) {
+    device.Hide("alarm.getInSlots");
+    device.Hide("alarm.getOutSlots");
+    device.Hide("devVideoInput.factory.getCollect");
+    device.Refuse("magicBox.getDeviceClass");
+    device.Refuse("magicBox.getDeviceType");
+    LoginTo login(device);
+    const VK_HANDLE handle = login();
+    ASSERT_EQ(ErrorOf(handle), VK_OK);
+    EXPECT_EQ(login.out.deviceClass, 0);
+    EXPECT_STREQ(login.out.deviceType.type, "");
+    EXPECT_FALSE(login.out.hasVideoInputCount);
+    EXPECT_EQ(login.out.alarmInputCount, 0);
+    EXPECT_EQ(login.out.alarmOutputCount, 0);
+    EXPECT_EQ(device.Count("alarm.getInSlots"), 0U);
+    EXPECT_EQ(AskDeviceType(handle), VK_ERROR_BAD_REPLY);  // refused, but the session works
     VK_Logout(handle);
 }
 
