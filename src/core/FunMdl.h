@@ -1,11 +1,8 @@
 // What the core expects of the modules above it.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 
-#include <velkor/base.h>
 #include <velkor/errors.h>
 
 namespace VELKOR {
@@ -32,10 +29,6 @@ public:
 
     // Called once a second on the timer thread; must not block.
     virtual void KeepAliveStreams() {}
-
-    // The bytes that a play of this module has received since the previous reading, or nothing when the
-    // play is not this module's.
-    virtual std::optional<int32_t> ReadPlayFlux(VK_HANDLE /*play*/) { return std::nullopt; }
 
 protected:
     CManager& Manager() const { return manager_; }

@@ -3,7 +3,6 @@
 #include "IOCP/TPNetworkManager.h"
 #include "IOCP/TPObject.h"
 #include "core/DeviceFunMdl.h"
-#include "core/LastError.h"
 #include "foundation/Log.h"
 #include "foundation/Sequence.h"
 #include "foundation/Versioned.h"
@@ -131,43 +130,6 @@ void CManager::RunClock() {
     do {
         NET_TOOL::UpdateCachedTickCount();
     } while (!stopEvent_.Wait(kClockPeriodMs));
-}
-
-int32_t CManager::GetStatiscFlux(VK_HANDLE login, VK_HANDLE play) {
-    // Held, so that a logout cannot free the counter while it is read.
-    const DeviceHold device = deviceModule_->Hold(login);
-    if (!device) {
-        CLastError::SetLastError(VK_ERROR_INVALID_HANDLE);
-        return -1;
-    }
-    if (!play) {
-        const int32_t bytes = device->ReadFluxStat();
-        device->StartFluxStat();
-        return bytes;
-    }
-    for (IFunMdl* module : modules_) {
-        if (const auto bytes = module->ReadPlayFlux(play)) return *bytes;
-    }
-    CLastError::SetLastError(VK_ERROR_INVALID_HANDLE);
-    return -1;
-}
-
-void CManager::SetDrawCallback(VK_DrawCallback callback, void* user) {
-    std::scoped_lock lock(callbackMutex_);
-    renderCallbacks_.draw = callback;
-    renderCallbacks_.drawUser = user;
-}
-
-void CManager::SetDecodeCallback(VK_DecodeCallback callback, void* user, void* extra) {
-    std::scoped_lock lock(callbackMutex_);
-    renderCallbacks_.decode = callback;
-    renderCallbacks_.decodeUser = user;
-    renderCallbacks_.decodeExtra = extra;
-}
-
-RenderCallbacks CManager::GetRenderCallbacks() const {
-    std::scoped_lock lock(callbackMutex_);
-    return renderCallbacks_;
 }
 
 uint32_t CManager::NextRequestId() {

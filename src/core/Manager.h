@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <velkor/library.h>
-#include <velkor/live.h>
 
 #include "core/FunMdl.h"
 #include "foundation/Thread.h"
@@ -18,15 +17,6 @@ class TPNetworkManager;
 namespace VELKOR {
 
 class CDeviceFunMdl;
-
-// The host's callbacks for the plays with a renderer.
-struct RenderCallbacks {
-    VK_DrawCallback draw = nullptr;
-    void* drawUser = nullptr;
-    VK_DecodeCallback decode = nullptr;
-    void* decodeUser = nullptr;
-    void* decodeExtra = nullptr;
-};
 
 // Starts and stops the network engine, the modules and the four service threads:
 // - the event thread runs the host's disconnect and event callbacks;
@@ -50,15 +40,6 @@ public:
 
     static int LogOpen(const LogInfoParam* param);
     static int LogClose();
-
-    // The bytes received since the previous reading: on a play, or with a null play on the login's own link.
-    // -1 with the last error set when a handle is not open.
-    int32_t GetStatiscFlux(VK_HANDLE login, VK_HANDLE play);
-
-    // Taken by each play that starts afterwards.
-    void SetDrawCallback(VK_DrawCallback callback, void* user);
-    void SetDecodeCallback(VK_DecodeCallback callback, void* user, void* extra);
-    RenderCallbacks GetRenderCallbacks() const;
 
     // One counter serves every device. Never 0.
     static uint32_t NextRequestId();
@@ -93,9 +74,6 @@ private:
     IEventSource* eventSource_ = nullptr;
 
     const std::unique_ptr<NET_TOOL::TPNetworkManager> network_;
-
-    mutable std::mutex callbackMutex_;  // guards renderCallbacks_
-    RenderCallbacks renderCallbacks_;
 
     std::mutex lifecycleMutex_;  // serialises Startup and Cleanup
     std::atomic<int> startCount_ = 0;

@@ -1,5 +1,4 @@
 #include <velkor/library.h>
-#include <velkor/live.h>
 
 #include "exports/Export.h"
 #include "exports/Library.h"
@@ -34,21 +33,3 @@ VK_BOOL VK_LogOpen(const LogInfoParam* param) {
 }
 
 VK_BOOL VK_LogClose() { return CManager::LogClose() == VK_OK; }
-
-int32_t VK_GetStatiscFlux(VK_HANDLE login, VK_HANDLE play) {
-    return Guarded<int32_t>(-1, [&] { return TheLibrary().manager.GetStatiscFlux(login, play); });
-}
-
-void VK_RigisterDrawFun(VK_DrawCallback callback, void* user) {
-    Guarded(0, [&] {
-        TheLibrary().manager.SetDrawCallback(callback, user);
-        return 0;
-    });
-}
-
-void VK_SetDecCallBack(VK_DecodeCallback callback, void* user, void* extra) {
-    Guarded(0, [&] {
-        TheLibrary().manager.SetDecodeCallback(callback, user, extra);
-        return 0;
-    });
-}

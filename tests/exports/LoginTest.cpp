@@ -5,8 +5,6 @@
 #include <mutex>
 #include <vector>
 
-#include <velkor/live.h>
-
 #include "support/DeviceTest.h"
 
 namespace velkor_test {
@@ -43,7 +41,7 @@ struct LoginResults {
     static void Record(VK_HANDLE login, const char* address, int port, VK_BOOL loggedIn,
                        const LoginOutParam* info, void* user) {
         auto& self = *static_cast<LoginResults*>(user);
-        const bool listed = VK_GetStatiscFlux(login, nullptr) >= 0;
+        const bool listed = IsListed(login);
         std::scoped_lock lock(self.mutex);
         self.results.push_back({login, address, port, loggedIn, *info, listed});
     }
@@ -319,7 +317,7 @@ TEST_F(LoginTest, TaskHandleWorksOnlyOnceTheHostHasBeenTold) {
     ASSERT_NE(login, nullptr);
     ASSERT_TRUE(device.WaitFor("global.login"));
     EXPECT_EQ(AskDeviceType(login), VK_ERROR_INVALID_HANDLE);
-    EXPECT_EQ(VK_GetStatiscFlux(login, nullptr), -1);
+    EXPECT_FALSE(IsListed(login));
 
     device.ReleaseHeld();
     ASSERT_TRUE(results.WaitFor(1));

@@ -7,8 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include <velkor/live.h>
-
 #include "exports/Library.h"
 #include "platform/Clock.h"
 #include "support/DeviceTest.h"
@@ -61,6 +59,7 @@ protected:
         login.in.user = &into;
         const VK_HANDLE handle = login();
         EXPECT_EQ(ErrorOf(handle), VK_OK);
+        target.Forget();  // the login's own questions
         return handle;
     }
 
@@ -220,7 +219,7 @@ TEST_F(SessionTest, OnlyListedHandlesAreServed) {
         VK_Logout(nullptr);
         EXPECT_EQ(VK_Logout(handle), 0);
         EXPECT_EQ(VK_GetLastError(), VK_ERROR_INVALID_HANDLE);
-        EXPECT_EQ(VK_GetStatiscFlux(handle, nullptr), -1);
+        EXPECT_FALSE(IsListed(handle));
     }
     EXPECT_EQ(local, 0);
 }
@@ -244,16 +243,6 @@ TEST_F(SessionTest, LastErrorBelongsToTheThreadAndOutlivesSuccess) {
     VK_Logout(nullptr);
     EXPECT_EQ(AskDeviceType(login), VK_OK);
     EXPECT_EQ(VK_GetLastError(), VK_ERROR_INVALID_HANDLE);
-    VK_Logout(login);
-}
-
-TEST_F(SessionTest, CountsTheBytesOfTheLinkBetweenReadings) {
-    const VK_HANDLE login = LogIn(device, reports);
-    EXPECT_EQ(VK_GetStatiscFlux(login, nullptr), 0);  // counting starts now
-    ASSERT_EQ(AskDeviceType(login), VK_OK);
-    EXPECT_GT(VK_GetStatiscFlux(login, nullptr), 32);
-    int unknownPlay = 0;
-    EXPECT_EQ(VK_GetStatiscFlux(login, &unknownPlay), -1);
     VK_Logout(login);
 }
 

@@ -30,6 +30,12 @@ int AskDeviceType(VK_HANDLE login) {
     return ErrorOf(VK_TransmitInfo(login, &in, &out, kWait));
 }
 
+bool IsListed(VK_HANDLE login) {
+    // The handle is looked at before the structures.
+    VK_TransmitInfo(login, nullptr, nullptr, 0);
+    return VK_GetLastError() == VK_ERROR_INVALID_PARAM;
+}
+
 LibraryTest::LibraryTest() {
     // The settings outlast a clean-up, so each test sets them all.
     const NetworkParam network{.dwSize = sizeof network,
