@@ -1,5 +1,7 @@
 #include "support/DeviceTest.h"
 
+#include <array>
+
 namespace velkor_test {
 
 LoginTo::LoginTo(const SimulatedDevice& device) : account(device.Account()) {
@@ -9,6 +11,29 @@ LoginTo::LoginTo(const SimulatedDevice& device) : account(device.Account()) {
     in.password = account.password.c_str();
     in.autoReconnect = VK_TRUE;
     in.skipProbe = VK_TRUE;
+}
+
+int AskDeviceType(VK_HANDLE login) {
+    const std::string json = R"({"method": "magicBox.getDeviceType"})";
+    const TransmitInParam in{.dwSize = sizeof in,
+                             .json = json.c_str(),
+                             .jsonLength = static_cast<int32_t>(json.size()),
+                             .binary = nullptr,
+                             .binaryLength = 0,
+                             .envelope = 0};
+    std::array<char, 512> buffer{};
+    TransmitOutParam out{.dwSize = sizeof out,
+                         .buffer = buffer.data(),
+                         .bufferSize = static_cast<int32_t>(buffer.size()),
+                         .jsonLength = 0,
+                         .binaryLength = 0};
+    return ErrorOf(VK_TransmitInfo(login, &in, &out, kWait));
+}
+
+bool IsListed(VK_HANDLE login) {
+    // The handle is looked at before the structures.
+    VK_TransmitInfo(login, nullptr, nullptr, 0);
+    return VK_GetLastError() == VK_ERROR_INVALID_PARAM;
 }
 
 LibraryTest::LibraryTest() {

@@ -40,6 +40,13 @@ struct LoginTo {
     LoginOutParam out = Sized<LoginOutParam>();
 };
 
+// A call that needs a logged-in handle and the device's answer: VK_TransmitInfo of "magicBox.getDeviceType".
+// VK_OK, or the last error.
+int AskDeviceType(VK_HANDLE login);
+
+// Whether the handle is a valid login handle, asked without traffic. Changes the last error.
+bool IsListed(VK_HANDLE login);
+
 // The library is started and a device is listening. No test may leave the device with a protocol violation.
 class LibraryTest : public testing::Test {
 protected:

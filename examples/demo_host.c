@@ -1,0 +1,178 @@
+/* A short host: it starts the library, logs in to a device twice (blocking, then as a task), sends the
+ * device a request of its own, logs out and cleans up.
+ *
+ *   VELKOR_PASSWORD=... velkor-demo-host ADDRESS PORT USER
+ *
+ * Every failure is told in words, and the program then ends with status 1. */
+#define _POSIX_C_SOURCE 200809L /* nanosleep */
+
+#include <stdatomic.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include <velkor/velkor.h>
+
+#define WAIT_MS 10000
+
+static const char* Describe(int code) {
+#define VK_ERROR_CASE(name, value, meaning) \
+    case name: return meaning;
+    switch (code) { VK_ERROR_LIST(VK_ERROR_CASE) }
+#undef VK_ERROR_CASE
+    return "the device refused, for a reason of its own";
+}
+
+static const char* DescribeLogin(int error) {
+    switch (error) {
+        case VK_LOGIN_ERROR_NONE: return "no reason given";
+        case 1: return "the password is wrong";
+        case 2: return "the user is unknown";
+        case VK_LOGIN_ERROR_TIMEOUT: return "the device did not answer in time";
+        case VK_LOGIN_ERROR_CONNECT_TIMEOUT:
+        case VK_LOGIN_ERROR_CONNECT: return "no connection could be made";
+        case VK_LOGIN_ERROR_BAD_REPLY: return "the answer was unreadable";
+        case VK_LOGIN_ERROR_NO_PORT: return "the device named no port to log in on";
+        default: return "the device refused the login";
+    }
+}
+
+static int Fail(const char* what) {
+    const int code = VK_GetLastError();
+    fprintf(stderr, "%s failed: %s (%#x)\n", what, Describe(code), (unsigned)code);
+    return 0;
+}
+
+static void OnLink(VK_HANDLE login, int kind, const char* address, int port, void* user) {
+    (void)login;
+    (void)user;
+    printf("The link to %s:%d %s.\n", address, port, kind == VK_LINK_LOST ? "was lost" : "is back");
+}
+
+/* What the login task reports: 0 while it runs, 1 logged in, -1 failed. */
+static atomic_int taskOutcome;
+
+static void OnTaskResult(VK_HANDLE login, const char* address, int port, VK_BOOL loggedIn,
+                         const LoginOutParam* info, void* user) {
+    (void)login;
+    (void)user;
+    if (loggedIn) {
+        printf("The login task reached %s:%d, a %s.\n", address, port, info->deviceType.type);
+    } else {
+        fprintf(stderr, "The login task failed: %s (%d).\n", DescribeLogin(info->error), info->error);
+    }
+    atomic_store(&taskOutcome, loggedIn ? 1 : -1);
+}
+
+static int LogInBlocking(const char* address, int port, const char* user, const char* password,
+                         VK_HANDLE* login) {
+    LoginInParam in;
+    LoginOutParam out;
+    memset(&in, 0, sizeof in);
+    memset(&out, 0, sizeof out);
+    in.dwSize = sizeof in;
+    in.address = address;
+    in.port = port;
+    in.userName = user;
+    in.password = password;
+    in.autoReconnect = VK_TRUE;
+    in.onDisconnect = OnLink;
+    out.dwSize = sizeof out;
+
+    *login = VK_Login(&in, &out);
+    if (!*login) {
+        /* A refusal's last error is the same number as out.error, which says more. */
+        if (!out.error) return Fail("Logging in");
+        fprintf(stderr, "Logging in failed: %s (%d).\n", DescribeLogin(out.error), out.error);
+        return 0;
+    }
+    printf("Logged in to %s:%d from %s: a %s with %d alarm inputs and %d alarm outputs.\n", address, port,
+           out.localAddress, out.deviceType.type, out.alarmInputCount, out.alarmOutputCount);
+    return 1;
+}
+
+static int LogInAsTask(const char* address, int port, const char* user, const char* password,
+                       VK_HANDLE* login) {
+    StartLoginParam in;
+    StartLoginResult out;
+    const struct timespec tick = {0, 10 * 1000 * 1000};
+    int waitedMs = 0;
+    memset(&in, 0, sizeof in);
+    in.dwSize = sizeof in;
+    in.address = address;
+    in.port = port;
+    in.userName = user;
+    in.password = password;
+    in.onDisconnect = OnLink;
+    in.onResult = OnTaskResult;
+    in.taskId = 1;
+    out.dwSize = sizeof out;
+
+    atomic_store(&taskOutcome, 0);
+    *login = VK_StartLogin(&in, &out);
+    if (!*login) return Fail("Starting a login task");
+    while (atomic_load(&taskOutcome) == 0 && waitedMs < 4 * WAIT_MS) {
+        nanosleep(&tick, NULL);
+        waitedMs += 10;
+    }
+    if (atomic_load(&taskOutcome) == 0) {
+        VK_StopLogin(*login);
+        fprintf(stderr, "The login task did not end in time.\n");
+    }
+    return atomic_load(&taskOutcome) == 1;
+}
+
+static int AskDeviceType(VK_HANDLE login) {
+    static const char request[] = "{\"method\": \"magicBox.getDeviceType\"}";
+    char reply[1024];
+    TransmitInParam in;
+    TransmitOutParam out;
+    memset(&in, 0, sizeof in);
+    memset(&out, 0, sizeof out);
+    in.dwSize = sizeof in;
+    in.json = request;
+    in.jsonLength = (int32_t)strlen(request);
+    out.dwSize = sizeof out;
+    out.buffer = reply;
+    out.bufferSize = (int32_t)sizeof reply - 1;
+
+    if (!VK_TransmitInfo(login, &in, &out, WAIT_MS)) return Fail("Asking for the device type");
+    reply[out.jsonLength] = '\0';
+    printf("The device answers: %s\n", reply);
+    return 1;
+}
+
+int main(int argc, char** argv) {
+    const char* password = getenv("VELKOR_PASSWORD");
+    VK_HANDLE blocking = NULL;
+    VK_HANDLE task = NULL;
+    int port;
+    int ok;
+
+    if (argc != 4 || (port = atoi(argv[2])) <= 0 || port > 65535) {
+        fprintf(stderr, "usage: VELKOR_PASSWORD=... %s ADDRESS PORT USER\n", argv[0]);
+        return 2;
+    }
+    if (!password) {
+        fprintf(stderr, "Set VELKOR_PASSWORD to the password of %s.\n", argv[3]);
+        return 2;
+    }
+    if (!VK_Startup(0)) {
+        Fail("Starting the library");
+        return 1;
+    }
+    printf("velkor %#x started.\n", (unsigned)VK_GetSDKVersion());
+
+    ok = LogInBlocking(argv[1], port, argv[3], password, &blocking) && AskDeviceType(blocking) &&
+         LogInAsTask(argv[1], port, argv[3], password, &task) && AskDeviceType(task);
+
+    if (blocking) VK_Logout(blocking);
+    if (task) VK_Logout(task); /* a task that failed has closed its handle already */
+    if (VK_Cleanup() != VK_OK) {
+        fprintf(stderr, "Cleaning up failed.\n");
+        ok = 0;
+    }
+    puts(ok ? "Logged out and cleaned up." : "The demo failed.");
+    return ok ? 0 : 1;
+}

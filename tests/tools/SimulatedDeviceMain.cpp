@@ -1,0 +1,60 @@
+// A simulated device as a program of its own, for the demo and for trying a host by hand.
+//
+//   velkor-simulated-device [--port N] [--seconds N]
+//
+// Prints "listening on ADDRESS PORT as USER" once it is ready, then serves until it is killed or the time is
+// up (10 minutes unless told otherwise). The password is VELKOR_PASSWORD, or the device's own when unset.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "support/SimulatedDevice.h"
+
+namespace {
+
+struct Options {
+    uint16_t port = 0;
+    int seconds = 600;
+};
+
+bool Parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const long value = std::strtol(argv[i + 1], nullptr, 10);
+        if (std::strcmp(argv[i], "--port") == 0 && value >= 0 && value <= 65535) {
+            options.port = static_cast<uint16_t>(value);
+        } else if (std::strcmp(argv[i], "--seconds") == 0 && value > 0) {
+            options.seconds = static_cast<int>(value);
+        } else {
+            return false;
+        }
+    }
+    return argc % 2 == 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!Parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: %s [--port N] [--seconds N]\n", argv[0]);
+        return 2;
+    }
+    try {
+        velkor_test::SimulatedDevice device({.port = options.port, .record = false});
+        velkor_test::Credentials account = device.Account();
+        if (const char* password = std::getenv("VELKOR_PASSWORD"); password && *password)
+            account.password = password;
+        device.SetAccount(account);
+
+        std::printf("listening on %s %u as %s\n", device.Address(), device.Port(), account.user.c_str());
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "The simulated device could not start: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}
