@@ -6,6 +6,7 @@
 #include <json/reader.h>
 
 #include "foundation/Json.h"
+#include "foundation/Text.h"
 
 namespace VELKOR {
 namespace {
@@ -24,7 +25,24 @@ Json::CharReaderBuilder MakeBuilder() {
     return builder;
 }
 
-// Appends a number without its decimal point: "-1.25e3" as "-125e1".
+// The length of the number at the start of `text` as the reader takes it: digits, then a fraction and an
+// exponent, each of which may lack its digits. What follows is the next token, even a second ".".
+size_t NumberLength(std::string_view text) {
+    const auto digitsFrom = [text](size_t at) {
+        return std::min(text.find_first_not_of(kDigits, at), text.size());
+    };
+    size_t end = digitsFrom(0);
+    if (end < text.size() && text[end] == '.') end = digitsFrom(end + 1);
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        ++end;
+        if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+        end = digitsFrom(end);
+    }
+    return end;
+}
+
+// Appends a number without its decimal point: "-1.25e3" as "-125e1". An exponent without digits stays as
+// it is, so that the number fails to read as it would anywhere.
 void AppendWithoutPoint(std::string_view number, std::string& out) {
     const size_t point = number.find('.');
     const size_t mark = std::min(number.find_first_of("eE"), number.size());
@@ -33,6 +51,10 @@ void AppendWithoutPoint(std::string_view number, std::string& out) {
         return;
     }
     std::string_view exponentText = number.substr(std::min(mark + 1, number.size()));
+    if (mark < number.size() && exponentText.find_first_of(kDigits) == exponentText.npos) {
+        out.append(number.substr(0, point)).append(number.substr(point + 1));
+        return;
+    }
     if (exponentText.starts_with('+')) exponentText.remove_prefix(1);
     long long exponent = 0;
     const auto read =
@@ -53,8 +75,7 @@ std::string WithoutDecimalPoints(std::string_view text) {
     for (size_t at = 0; at < text.size();) {
         const char c = text[at];
         if (!inString && c >= '0' && c <= '9') {
-            const std::string_view number =
-                text.substr(at, text.find_first_not_of("0123456789.eE+-", at) - at);
+            const std::string_view number = text.substr(at, NumberLength(text.substr(at)));
             AppendWithoutPoint(number, out);
             at += number.size();
             continue;

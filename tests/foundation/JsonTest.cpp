@@ -71,12 +71,13 @@ TEST(Json, WritesTheDevicesForm) {
               "\"d\" : [ null, null, {  } ] }\n");
 }
 
+struct DecimalComma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
 TEST(Json, RealsIgnoreTheHostsLocale) {
-    struct DecimalComma : std::numpunct<char> {
-        char do_decimal_point() const override { return ','; }
-        char do_thousands_sep() const override { return '.'; }
-        std::string do_grouping() const override { return "\3"; }
-    };
     const std::locale before = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
     const std::string text = WriteJson(Parsed(R"([1.250, -1234.5e-1, 2.0E+3, 7, "\"1.5"])"));
     Json::Value huge;
@@ -84,6 +85,25 @@ TEST(Json, RealsIgnoreTheHostsLocale) {
     std::locale::global(before);
     EXPECT_EQ(text, "[ 1.250000000000000, -123.4500000000000, 2000.000000000000, 7, \"\\\"1.5\" ]\n");
     EXPECT_FALSE(readHuge) << "out of range, as in any locale, and not 1.5: " << WriteJson(huge);
+}
+
+TEST(Json, MalformedNumbersReadAlikeInEveryLocale) {
+    // A second point ends the number, and an exponent needs digits.
+    const char* texts[] = {"1.2.3", "[1.2.3]", "[1.5e]", "[2.5E+]", "[1.]", "[7.25e-1x]"};
+    const auto readAll = [&] {
+        std::string results;
+        for (const char* text : texts) {
+            Json::Value root;
+            results += ParseJson(text, root) ? WriteJson(root) : "fails\n";
+        }
+        return results;
+    };
+    const std::string classic = readAll();
+    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
+    const std::string comma = readAll();
+    std::locale::global(before);
+    EXPECT_EQ(comma, classic);
+    EXPECT_EQ(classic, "1.200000000000000\nfails\nfails\nfails\n[ 1.000000000000000 ]\nfails\n");
 }
 
 TEST(JsonFields, TextsAndArraysStayInsideTheirFields) {
