@@ -62,6 +62,30 @@ TEST(Versioned, NeverWritesBeyondTheHostsSize) {
     }
 }
 
+TEST(Versioned, NeverReadsBeyondTheHostsSize) {
+    // The host's structure is a block of exactly its dwSize, so a read behind it is a sanitizer's fault.
+    const Sample full = FullSample();
+    const Sample fresh = MakeVersioned<Sample>();
+    const auto* freshBytes = reinterpret_cast<const uint8_t*>(&fresh);
+    for (const uint32_t nestedSize : {0U, 4U, 9U, 32U, 4000U}) {
+        for (uint32_t size = sizeof(uint32_t); size <= sizeof(Sample); ++size) {
+            Sample source = full;
+            source.dwSize = size;
+            source.times[0].dwSize = source.times[1].dwSize = nestedSize;
+            const auto block = std::make_unique<uint8_t[]>(size);
+            std::memcpy(block.get(), &source, size);
+            const auto& host = *reinterpret_cast<const Sample*>(block.get());
+
+            const Sample copy = WorkingCopy(host);
+            const auto* copyBytes = reinterpret_cast<const uint8_t*>(&copy);
+            ASSERT_TRUE(std::equal(copyBytes + size, copyBytes + sizeof copy, freshBytes + size))
+                << size << " " << nestedSize << ": nothing from behind the host's structure";
+            Sample blockCopy = fresh;
+            ASSERT_TRUE(_ParamConvert(host, blockCopy));
+        }
+    }
+}
+
 TEST(Versioned, CopiesAMemberOnlyWhenItIsCoveredWhole) {
     Sample host = FullSample();
     host.dwSize = offsetof(Sample, names) - 1;
