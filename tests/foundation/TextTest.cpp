@@ -1,8 +1,10 @@
 #include "foundation/Text.h"
 
+#include <locale.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -66,6 +68,42 @@ TEST(CodePage, RecodesWholeCharactersAndMarksWhatHasNoForm) {
         << "no character is split";
     EXPECT_EQ(platform::Recode("UTF-8", "ISO-8859-1", "\xC3\xA9\xE2\x82\xAC\xFFz", out), 4U);
     EXPECT_EQ(std::string_view(out, 4), "\xE9??z") << "one mark for the euro, one for the stray byte";
+}
+
+// Runs `work` in a Latin-1 locale, built for the occasion, as a host that sets its locale would.
+template <class Work>
+void InLatin1Host(Work work) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velkor-locale-" + std::to_string(getpid()));
+    const std::string build = "localedef -i en_US -f ISO-8859-1 " + (folder / "en_US.ISO-8859-1").string();
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(std::system(build.c_str()), 0) << build;
+    setenv("LOCPATH", folder.c_str(), 1);
+    const bool set = setlocale(LC_CTYPE, "en_US.ISO-8859-1") != nullptr;
+    unsetenv("LOCPATH");
+    if (set) work();
+    setlocale(LC_CTYPE, "C");
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(set);
+}
+
+TEST(CodePage, ALatin1HostGetsItsOwnBytes) {
+    InLatin1Host([] {
+        ASSERT_FALSE(platform::HostCodePageIsUtf8());
+        const std::string host(300, '\xE9');
+        Json::Value value;
+        EXPECT_TRUE(SetJsonString(value, host.c_str(), true));
+        EXPECT_EQ(value.asString().size(), 600U) << "each letter grows to two bytes, and all of them go";
+        EXPECT_TRUE(Utf8ToAnsiString(value.asString()) == host) << "and come back";
+
+        char out[4];
+        EXPECT_EQ(Utf8ToAnsi("a\xC3\xA9\xE2\x82\xAC!", out), 3);
+        EXPECT_STREQ(out, "a\xE9?") << "the euro has no Latin-1 form";
+        EXPECT_EQ(AnsiToUtf8("a\xE9\xE9", out), 3);
+        EXPECT_STREQ(out, "a\xC3\xA9") << "no letter is split";
+        EXPECT_TRUE(GetJsonString(Json::Value("\xC3\xA9t\xC3\xA9"), out, true));
+        EXPECT_STREQ(out, "\xE9t\xE9");
+    });
 }
 
 TEST(JsonFields, TextsTravelWhole) {
