@@ -35,6 +35,11 @@ inline OwnedText CopyOwnedText(JsonView value) {
     return text;
 }
 
+// True also for a member whose value is null, which Has does not count.
+inline bool HasMember(JsonView object, const char* key) {
+    return object.Type() == Json::objectValue && object.Value().isMember(key);
+}
+
 // JsonView::IsArray lets null pass; this does not.
 inline bool IsRealArray(JsonView value) { return value.Type() == Json::arrayValue; }
 
@@ -73,7 +78,7 @@ bool ReadExactly(JsonView array, Items& out) {
 // Fills all of `out` from the head of a value with enough elements; false, with `out` left alone, otherwise.
 template <class Items>
 bool ReadAtLeast(JsonView array, Items& out) {
-    if (array.Size() < std::ssize(out)) return false;
+    if (!IsRealArray(array) || array.Size() < std::ssize(out)) return false;
     ReadArray(array, out);
     return true;
 }
