@@ -15,12 +15,6 @@ namespace {
 constexpr NameTable kTimeTypes({{"Absolute", 0}, {"Relative", 1}});
 constexpr NameTable kWalkingDirections({{"LeftToRight", 1}, {"RightToLeft", 2}});
 
-// The device's text cut to the field before it is converted, as older devices fill a field to its end.
-template <size_t N>
-void ReadCutText(JsonView value, char (&field)[N]) {
-    if (!value.IsNull()) Utf8ToAnsi(value.AsText().substr(0, N), field);
-}
-
 // Element 0 in the top byte. False without four elements.
 bool ReadColor(JsonView value, uint32_t& color) {
     if (value.Size() < 4) return false;
@@ -58,16 +52,16 @@ void ReadTrack(JsonView object, AnalyticsTrack& track) {
     ParseColorLevels(object["UpperBodyColorSimilar"], track.upperBodyColorSimilar);
     ParseColorLevels(object["LowerBodyColorSimilar"], track.lowerBodyColorSimilar);
     ReadSignedIfPresent(object["RelativeID"], track.relativeId);
-    ReadCutText(object["SubText"], track.subText);
+    ReadCutTextIfPresent(object["SubText"], track.subText);
 }
 
 // What all three layouts share. The record has been cleared.
 template <class Record>
 void ReadObject(JsonView object, Record& record) {
     ReadSignedIfPresent(object["ObjectID"], record.objectId);
-    ReadCutText(object["ObjectType"], record.objectType);
-    ReadCutText(object["Text"], record.text);
-    ReadCutText(object["Category"], record.category);
+    ReadCutTextIfPresent(object["ObjectType"], record.objectType);
+    ReadCutTextIfPresent(object["Text"], record.text);
+    ReadCutTextIfPresent(object["Category"], record.category);
     ReadSignedIfPresent(object["Confidence"], record.confidence);
     if (object.Has("Action")) record.action = ParseObjectAction(object["Action"].AsText().substr(0, 127));
 
@@ -86,7 +80,8 @@ void ReadObject(JsonView object, Record& record) {
     ReadStamps(object, record.stamps);
     ReadTrack(object, record.track);
     if (object["TimeType"].IsString())
-        record.timeType = static_cast<uint8_t>(kTimeTypes.FindIgnoringCase(object["TimeType"].AsText()).value_or(0));
+        record.timeType =
+            static_cast<uint8_t>(kTimeTypes.FindIgnoringCase(object["TimeType"].AsText()).value_or(0));
 }
 
 void ReadNewerMembers(JsonView object, AnalyticsObjectEx& record) {

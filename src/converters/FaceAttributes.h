@@ -12,9 +12,9 @@ namespace VELKOR {
 
 inline constexpr std::string_view kGenderNames[] = {"", "Male", "Female"};
 inline constexpr std::string_view kGenderWordNames[] = {"", "Man", "Woman"};
-inline constexpr std::string_view kEmotionNames[] = {"",        "Normal",  "Smile",    "Anger",    "Sadness",
-                                                     "Disgust", "Fear",    "Surprise", "Neutral",  "Laugh",
-                                                     "Happy",   "Confused", "Scream",  "Calmness"};
+inline constexpr std::string_view kEmotionNames[] = {"",        "Normal",   "Smile",    "Anger",   "Sadness",
+                                                     "Disgust", "Fear",     "Surprise", "Neutral", "Laugh",
+                                                     "Happy",   "Confused", "Scream",   "Calmness"};
 
 // A state of the device's that is stored plus one counts from 1, so that 0 says it was not given.
 struct FaceAttributeInfo {

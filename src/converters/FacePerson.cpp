@@ -25,10 +25,11 @@ constexpr NameTable kCertificateTypes({{"IC", 1}, {"Passport", 2}, {"Military", 
 constexpr NameTable kSexes({{"Male", kMale}, {"Female", kFemale}});
 
 constexpr std::string_view kFaceFeatureNames[] = {
-    "",        "WearGlasses", "Smile",   "Anger",     "Sadness", "Disgust", "Fear",      "Surprise",
-    "Neutral", "Laugh",       "NoGlasses", "Happy",   "Confused", "Scream", "SunGlasses"};
+    "",        "WearGlasses", "Smile",     "Anger", "Sadness",  "Disgust", "Fear",      "Surprise",
+    "Neutral", "Laugh",       "NoGlasses", "Happy", "Confused", "Scream",  "SunGlasses"};
 constexpr std::string_view kGlassesTypes[] = {"", "SunGlasses", "Glasses"};
-constexpr std::string_view kGroupAttributes[] = {"", "Normal", "BlackList", "WhiteList", "VIP", "Staff", "Leader"};
+constexpr std::string_view kGroupAttributes[] = {"",    "Normal", "BlackList", "WhiteList",
+                                                 "VIP", "Staff",  "Leader"};
 
 void ReadListedIgnoringCase(JsonView value, const auto& table, uint8_t& field) {
     if (value.IsNull()) return;
@@ -64,7 +65,8 @@ void ReadPerson(JsonView object, Person& person) {
     ReadListedIgnoringCase(object["Type"], kPersonTypes, person.type);
     ReadBirthday(object["Birthday"], person.birthday);
     if (const JsonView images = object["Image"]; !images.IsNull()) {
-        person.imageCount = static_cast<uint16_t>(ReadArray(images.AsArray(), person.images, ParsePersonImage));
+        person.imageCount =
+            static_cast<uint16_t>(ReadArray(images.AsArray(), person.images, ParsePersonImage));
         if constexpr (requires { person.imageInfos; })
             person.imageInfoCount = ReadArray(images.AsArray(), person.imageInfos, ParsePersonImageInfo);
     }
@@ -103,10 +105,10 @@ void ParseFacePersonEx(JsonView object, FacePersonInfoEx& person) {
     person.attractive = -1;
     ReadIfPresent(object["Attractive"], person.attractive);
     if (const JsonView infos = object["CustomPersonInfo"]; !infos.IsNull()) {
-        person.customPersonInfoCount = ReadArray(infos.AsArray(), person.customPersonInfos,
-                                                 [](JsonView text, CustomPersonInfo& info) {
-                                                     if (!text.IsNull()) Read(text, info.personInfo);
-                                                 });
+        person.customPersonInfoCount =
+            ReadArray(infos.AsArray(), person.customPersonInfos, [](JsonView text, CustomPersonInfo& info) {
+                if (!text.IsNull()) Read(text, info.personInfo);
+            });
     }
     person.groupAttribute = EnumFromJson(object["GroupAttribute"], kGroupAttributes);
     if (object.Has("EffectiveTime")) ParseDateTime(object["EffectiveTime"], person.effectiveTime);
@@ -140,7 +142,8 @@ void WriteType(Json::Value& object, const Person& person, int choice) {
     if (person.isCustomType == 1) {
         Write(object["Type"], person.customType);
     } else if (person.isCustomType == 0) {
-        if (const auto type = PersonTypeName(person.type, choice); !type.empty()) object["Type"] = std::string(type);
+        if (const auto type = PersonTypeName(person.type, choice); !type.empty())
+            object["Type"] = std::string(type);
     }
 }
 
@@ -191,7 +194,8 @@ void BuildFacePersonExJson(Json::Value& object, const FacePersonInfoEx& person, 
                        element["Height"] = image.height;
                        element["IsDetected"] = image.isDetected != 0;
                        Write(element["PictureID"], image.pictureId);
-                       if (image.pictureOperation != 0) element["PicOperate"] = MinusOne(image.pictureOperation);
+                       if (image.pictureOperation != 0)
+                           element["PicOperate"] = MinusOne(image.pictureOperation);
                    });
     } else {
         WriteImages(object, FirstOf(person.images, person.imageCount));

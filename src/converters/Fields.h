@@ -16,6 +16,7 @@
 #include <span>
 
 #include "foundation/JsonFields.h"
+#include "foundation/Text.h"
 
 namespace VELKOR {
 
@@ -49,6 +50,17 @@ T Truncate(double number) {
     constexpr auto kLowest = static_cast<double>(std::numeric_limits<T>::min());
     const double whole = std::trunc(number);
     return whole >= kLowest && whole < -kLowest ? static_cast<T>(whole) : 0;
+}
+
+// The device's text cut to the field before it is converted, as devices that fill a field to its end expect.
+template <size_t N>
+void ReadCutTextIfPresent(JsonView value, char (&field)[N]) {
+    if (!value.IsNull()) Utf8ToAnsi(value.AsText().substr(0, N), field);
+}
+
+// The number when it lies in [minimum, maximum], else 0.
+inline int32_t InRangeOrZero(int32_t number, int32_t minimum, int32_t maximum) {
+    return number >= minimum && number <= maximum ? number : 0;
 }
 
 // For an unsigned field that keeps the low bits of a negative number, which Read would make 0.

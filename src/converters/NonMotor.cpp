@@ -29,11 +29,11 @@ constexpr std::string_view kCategories[] = {"",
                                             "NoMannedConvertibleTricycle"};
 
 constexpr std::string_view kColors[] = {
-    "",          "White",     "Orange",     "Pink",           "Black",      "Red",
-    "Yellow",    "Gray",      "Blue",       "Green",          "Purple",     "Brown",
-    "Silver",    "Darkviolet", "Maroon",    "Dimgray",        "Whitesmoke", "Darkorange",
-    "Mistyrose", "Tomato",    "Olive",      "Gold",           "Darkolivegreen", "Chartreuse",
-    "Greenyellow", "Forestgreen", "Seagreen", "Deepskyblue", "Cyan",       "Other"};
+    "",       "White",          "Orange",     "Pink",        "Black",       "Red",      "Yellow",
+    "Gray",   "Blue",           "Green",      "Purple",      "Brown",       "Silver",   "Darkviolet",
+    "Maroon", "Dimgray",        "Whitesmoke", "Darkorange",  "Mistyrose",   "Tomato",   "Olive",
+    "Gold",   "Darkolivegreen", "Chartreuse", "Greenyellow", "Forestgreen", "Seagreen", "Deepskyblue",
+    "Cyan",   "Other"};
 static_assert(std::size(kColors) == 30);
 
 constexpr std::string_view kPlateColors[] = {"Unknown", "Other", "Blue",  "Yellow",      "White",

@@ -37,6 +37,18 @@ void SetJsonTextFromAnsi(Json::Value& value, const char* text, size_t length) {
     WriteText(value, std::string_view(text, strnlen(text, length)));
 }
 
+void ParseDiskSmartItem(JsonView object, DiskSmartItem& item) {
+    ReadIfPresent(object["ID"], item.id);
+    ReadIfPresent(object["Current"], item.current);
+    GetJsonStringIfPresent(object["Name"], item.name);
+    ReadIfPresent(object["Worst"], item.worst);
+    ReadIfPresent(object["Threshold"], item.threshold);
+    GetJsonStringIfPresent(object["Raw"], item.raw);
+    ReadIfPresent(object["Predict"], item.predict);
+    item.sync = -1;
+    if (const JsonView sync = object["Sync"]; !sync.IsNull() && sync.AsInt() >= 0) item.sync = sync.AsInt();
+}
+
 int32_t ArrayDepthProbe::Probe(JsonView value) const { return shift_ < 0 ? -1 : MinDepth(value); }
 
 int32_t ArrayDepthProbe::MinDepth(JsonView value) const {

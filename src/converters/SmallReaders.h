@@ -23,6 +23,22 @@ int32_t ParseIntInRange(JsonView value, int32_t minimum, int32_t maximum, int32_
 // The first `length` bytes of a host text, up to a NUL, as UTF-8.
 void SetJsonTextFromAnsi(Json::Value& value, const char* text, size_t length);
 
+// One S.M.A.R.T. attribute of a disk.
+struct DiskSmartItem {
+    int32_t id;
+    int32_t current;
+    char name[64];
+    int32_t worst;
+    int32_t threshold;
+    char raw[32];
+    int32_t predict;
+    int32_t sync;  // -1 when not given
+};
+static_assert(sizeof(DiskSmartItem) == 120);
+
+// Takes the members that are present.
+void ParseDiskSmartItem(JsonView object, DiskSmartItem& item);
+
 // The smallest depth to which an array nests arrays, found by sampling about 2^shift elements at each level.
 class ArrayDepthProbe {
 public:
