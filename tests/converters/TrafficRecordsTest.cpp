@@ -117,8 +117,8 @@ void ExpectCommonAnalytics(const Record& r) {
     EXPECT_THAT(r.track.signBoundingBox, Each(0));
     EXPECT_THAT((std::array{r.track.currentSequence, r.track.beginSequence, r.track.endSequence}),
                 ElementsAre(1, 2, 3));
-    EXPECT_EQ(r.track.beginFileOffset, 19'000'000'000);
-    EXPECT_EQ(r.track.endFileOffset, -2);
+    EXPECT_EQ(int64_t{r.track.beginFileOffset}, 19'000'000'000);
+    EXPECT_EQ(int64_t{r.track.endFileOffset}, -2);
     EXPECT_EQ(r.timeType, 1);
     EXPECT_THAT(r.track.colorSimilar, ElementsAre(10, 0, 0, 0, 0, 0, 0, 20));
 }
