@@ -65,6 +65,36 @@ TEST(LegacyUserTexts, TheSeventhUserFieldIsAFlag) {
     EXPECT_FALSE(hasFlag);
 }
 
+TEST(LegacyUserTexts, TheLongFormTrimsAndCuts) {
+    const UserLimits limits{.nameLength = 16, .passwordLength = 16, .rightCount = 2};
+    std::vector<UserRecord> users;
+    ASSERT_EQ(ParseUserListEx(" 3 : wang : pw : 1 : 4,5,6 : memo : 0 && 4:li:pw:1::", limits, users), VK_OK);
+    ASSERT_EQ(users.size(), 2U);
+    EXPECT_EQ(users[0].dwSize, sizeof(UserRecord));
+    EXPECT_EQ(users[1].dwSize, kUserRecordSizeWithoutFlag);
+    EXPECT_STREQ(users[0].name, "wang");
+    EXPECT_EQ(users[0].rightCount, 2);
+    EXPECT_EQ(users[0].flag, 0);
+    EXPECT_LT(ParseUserListEx("3:" + std::string(17, 'n') + ":pw:1::", limits, users), 0);
+
+    std::vector<GroupRecord> groups;
+    ASSERT_EQ(ParseGroupListEx("1:admin:1,2,3:all", limits, groups), VK_OK);
+    EXPECT_EQ(groups[0].dwSize, sizeof(GroupRecord));
+    EXPECT_EQ(groups[0].rightCount, 2);
+    std::vector<RightItem> items;
+    EXPECT_EQ(ParseRightItemEx("1:a:b&&2:c:d&&3:e:f", 2, items), -1);
+    EXPECT_EQ(ParseRightItemEx("1:a:b&&2:c:d", 2, items), VK_OK);
+
+    UserRecord widened =
+        ConvertUserRecord({.id = 5, .name = {'s', 'h', 'o', 'r', 't', 'n', 'a', 'm'}}, false);
+    EXPECT_EQ(widened.dwSize, kUserRecordSizeWithoutFlag);
+    EXPECT_STREQ(widened.name, "shortnam");
+    UserRecord older{.dwSize = kUserRecordSizeWithoutFlag, .flag = 1};
+    CopyUserRecordVersioned(widened, older);
+    EXPECT_EQ(older.id, 5);
+    EXPECT_EQ(older.flag, 1) << "beyond what the older size covers";
+}
+
 TEST(LegacyUserTexts, WritersRefuseSeparatorsInsideAField) {
     GroupRecord group{
         .dwSize = sizeof(GroupRecord), .id = 2, .name = "ops", .rightCount = 2, .rights = {1, 2}};
