@@ -1,14 +1,13 @@
 #include "converters/PersonImages.h"
 
+#include "converters/Shapes.h"
+
 namespace VELKOR {
 
 void ParsePersonImage(JsonView object, PersonImageEntry& image) {
-    ReadSignedIfPresent(object["Offset"], image.offset);
-    ReadSignedIfPresent(object["Length"], image.length);
-    ReadSignedIfPresent(object["Width"], image.width);
-    ReadSignedIfPresent(object["Height"], image.height);
+    ReadImageNumbersIfPresent(object, image);
     ReadImagePath(object, image.filePath);
-    if (object["IsDetected"].IsBool()) image.isDetected = object["IsDetected"].AsBool();
+    ReadDetectedFlag(object, image);
 }
 
 void ParsePersonImageInfo(JsonView object, PersonImageInfoEntry& image) {
@@ -17,7 +16,7 @@ void ParsePersonImageInfo(JsonView object, PersonImageInfoEntry& image) {
     ReadIfPresent(object["Width"], image.width);
     ReadIfPresent(object["Height"], image.height);
     ReadImagePath(object, image.filePath);
-    if (object["IsDetected"].IsBool()) image.isDetected = object["IsDetected"].AsBool();
+    ReadDetectedFlag(object, image);
     ReadIfPresent(object["PictureID"], image.pictureId);
     ReadIfPresent(object["FeatureState"], image.featureState);
     ReadIfPresent(object["FeatureErrCode"], image.featureErrorCode);

@@ -20,19 +20,6 @@ void ReadRegion(JsonView value, Image& image) {
     Read(value["Height"], image.height);
 }
 
-template <class Image>
-void ReadImageNumbers(JsonView value, Image& image) {
-    ReadSignedIfPresent(value["Offset"], image.offset);
-    ReadSignedIfPresent(value["Length"], image.length);
-    ReadSignedIfPresent(value["Width"], image.width);
-    ReadSignedIfPresent(value["Height"], image.height);
-}
-
-template <class Image>
-void ReadDetectedFlag(JsonView value, Image& image) {
-    if (value.IsBool()) image.isDetected = value.AsBool() ? 1 : 0;
-}
-
 template <class Range>
 void BuildRange(const RangeRecord& range, Json::Value& value) {
     const auto number = [](float field) {
@@ -85,15 +72,15 @@ void ParseColorLevels(JsonView value, std::span<uint8_t> levels) {
 }
 
 void ParseSceneImage(JsonView value, SceneImage& image) {
-    ReadImageNumbers(value, image);
+    ReadImageNumbersIfPresent(value, image);
     GetJsonStringIfPresent(value["FilePath"], image.filePath);
-    ReadDetectedFlag(value["IsDetected"], image);
+    ReadDetectedFlag(value, image);
 }
 
 void ParseSceneImageEx(JsonView value, SceneImageEx& image) {
-    ReadImageNumbers(value, image);
+    ReadImageNumbersIfPresent(value, image);
     GetJsonStringIfPresent(value["FilePath"], image.filePath);
-    ReadDetectedFlag(value["IsDetected"], image);
+    ReadDetectedFlag(value, image);
 }
 
 void ParseImageSize(JsonView value, ImageSize& image) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "foundation/Json.h"
+#include "converters/Fields.h"
 
 namespace VELKOR {
 
@@ -71,6 +71,21 @@ struct ImageRegion {
     uint32_t width;
     uint32_t height;
 };
+
+// The four numbers of any image record, each by a signed read when present.
+template <class Image>
+void ReadImageNumbersIfPresent(JsonView value, Image& image) {
+    ReadSignedIfPresent(value["Offset"], image.offset);
+    ReadSignedIfPresent(value["Length"], image.length);
+    ReadSignedIfPresent(value["Width"], image.width);
+    ReadSignedIfPresent(value["Height"], image.height);
+}
+
+// "IsDetected", only when it is a boolean.
+template <class Image>
+void ReadDetectedFlag(JsonView object, Image& image) {
+    if (object["IsDetected"].IsBool()) image.isDetected = object["IsDetected"].AsBool() ? 1 : 0;
+}
 
 // These take only the members that are present, and "IsDetected" only as a boolean.
 void ParseSceneImage(JsonView value, SceneImage& image);
