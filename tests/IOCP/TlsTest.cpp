@@ -21,6 +21,7 @@
 #include "IOCP/ITPListener.h"
 #include "IOCP/OpensslData.h"
 #include "IOCP/OpensslMgr.h"
+#include "IOCP/RecordingListener.h"
 #include "IOCP/TPNetworkManager.h"
 #include "IOCP/TPTCPClient.h"
 #include "support/Wait.h"
@@ -172,27 +173,6 @@ private:
     std::string received_;
 };
 
-class Collector final : public ITPListener {
-public:
-    virtual ~Collector() = default;
-    bool OnData(Bytes data) override {
-        std::scoped_lock lock(mutex_);
-        text_.append(VELKOR::AsText(data));
-        return true;
-    }
-    void OnDisconnect() override { disconnected_ = true; }
-    std::string Text() {
-        std::scoped_lock lock(mutex_);
-        return text_;
-    }
-    bool Disconnected() const { return disconnected_; }
-
-private:
-    std::mutex mutex_;
-    std::string text_;
-    std::atomic<bool> disconnected_ = false;
-};
-
 class TlsMode : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -218,7 +198,7 @@ protected:
     }
 
     bool ConnectTls(int port, int handshakeMs = kHandshakeMs) {
-        client_ = std::make_shared<TPTCPClient>(manager_, &collector_);
+        client_ = std::make_shared<TPTCPClient>(manager_, &listener_);
         client_->SetSSL(true);
         return client_->Connect("127.0.0.1", port, 3000) && client_->TryConnectSSL(handshakeMs);
     }
@@ -229,7 +209,7 @@ protected:
     static inline Identity misnamed_;
 
     TPNetworkManager manager_;
-    Collector collector_;
+    RecordingListener listener_;
     std::shared_ptr<TPTCPClient> client_;
 };
 
@@ -241,10 +221,7 @@ TEST_F(TlsMode, ATrustedDeviceCarriesDataBothWays) {
 
     for (const char* line : {"hello\n", "second line\n"})
         EXPECT_EQ(client_->Send(0, VELKOR::AsBytes(line)), SendResult::kOk);
-    EXPECT_TRUE(WaitUntil([&] { return collector_.Text().find("enil dnoces\n") != std::string::npos; }))
-        << collector_.Text();
-    EXPECT_THAT(collector_.Text(), testing::HasSubstr("olleh\n"));
-    EXPECT_LT(collector_.Text().find("olleh"), collector_.Text().find("enil dnoces")) << "in the order sent";
+    EXPECT_TRUE(listener_.AwaitData("olleh\nenil dnoces\n")) << listener_.Get().data;
 }
 
 TEST_F(TlsMode, RefusesAnUntrustedCertificate) {
@@ -265,7 +242,7 @@ TEST_F(TlsMode, RefusesACertificateForAnotherName) {
 TEST_F(TlsMode, ASilentPeerTimesOutAndSeesNoPlaintext) {
     Trust(device_);
     SilentPeer peer;
-    client_ = std::make_shared<TPTCPClient>(manager_, &collector_);
+    client_ = std::make_shared<TPTCPClient>(manager_, &listener_);
     client_->SetSSL(true);
     ASSERT_TRUE(client_->Connect("127.0.0.1", peer.Port(), 3000));
     EXPECT_NE(client_->Send(0, VELKOR::AsBytes("secret")), SendResult::kOk) << "nothing before the handshake";
@@ -276,7 +253,7 @@ TEST_F(TlsMode, ASilentPeerTimesOutAndSeesNoPlaintext) {
     EXPECT_EQ(hello[0], 0x16) << "a handshake record";
     EXPECT_EQ(hello.find("secret"), std::string::npos);
     EXPECT_NE(client_->Send(0, VELKOR::AsBytes("secret")), SendResult::kOk) << "nor after a failed one";
-    EXPECT_FALSE(collector_.Disconnected()) << "a failed handshake drops the connection without a notice";
+    EXPECT_EQ(listener_.Get().disconnects, 0) << "a failed handshake drops the connection without a notice";
 }
 
 TEST_F(TlsMode, BytesThatAreNoRecordsEndTheConnection) {
