@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "converters/Fields.h"
-#include "converters/UtcTime.h"
+#include "converters/Traffic.h"
 #include "foundation/NameTable.h"
 
 namespace VELKOR {
@@ -67,9 +67,7 @@ int ParseDetectedObject(JsonView object, DetectedObject* record) {
     Read(image["Width"], r.image.width);
     Read(image["Height"], r.image.height);
     Read(image["FilePath"], r.image.filePath);
-    const JsonView stamp = object["CurrentTimeStamp"];
-    r.currentTimeStamp = UtcSecondsToTime(static_cast<int32_t>(stamp["UTC"].AsUInt()));
-    r.currentTimeStamp.millisecond = static_cast<int32_t>(stamp["UTCMS"].AsUInt());
+    ReadUtcStamp(object["CurrentTimeStamp"], r.currentTimeStamp, NumberRead::kUnsigned);
     return 1;
 }
 

@@ -42,8 +42,8 @@ void ReadUtcStamp(JsonView object, DateTimeFieldsMs& stamp, NumberRead read) {
     const auto number = [read](JsonView value) {
         return read == NumberRead::kSigned ? value.AsInt() : static_cast<int32_t>(value.AsUInt());
     };
-    if (object.Has("UTC")) stamp = UtcSecondsToTime(number(object["UTC"]));
-    if (object.Has("UTCMS")) stamp.millisecond = number(object["UTCMS"]);
+    stamp = UtcSecondsToTime(number(object["UTC"]));
+    stamp.millisecond = number(object["UTCMS"]);
 }
 
 int ParseTrafficFlowStats(JsonView object, TrafficFlowStats* stats) {
@@ -57,7 +57,8 @@ int ParseTrafficFlowStats(JsonView object, TrafficFlowStats* stats) {
         for (int i = 1; i < 3; ++i) Read(directions[i], s.drivingDirection[i]);
     }
     ReadIfPresent(object["Lane"], s.lane);
-    ReadUtcStamp(object, s.time, NumberRead::kUnsigned);
+    if (object.Has("UTC")) s.time = UtcSecondsToTime(static_cast<int32_t>(object["UTC"].AsUInt()));
+    if (object.Has("UTCMS")) s.time.millisecond = static_cast<int32_t>(object["UTCMS"].AsUInt());
     ReadIfPresent(object["Period"], s.period);
     ReadIfPresent(object["Vehicles"], s.vehicles);
     ReadIfPresent(object["AverageSpeed"], s.averageSpeed);

@@ -74,7 +74,7 @@ int ParseTrafficFlowStats(JsonView object, TrafficFlowStats* stats);
 
 enum class NumberRead { kSigned, kUnsigned };
 
-// "UTC" seconds and "UTCMS", each when present, into a stamp. Devices differ in how they mean the numbers.
+// "UTC" seconds and "UTCMS" into a stamp, missing ones as 0. Devices differ in how they mean the numbers.
 void ReadUtcStamp(JsonView object, DateTimeFieldsMs& stamp, NumberRead read);
 
 }  // namespace VELKOR

@@ -77,7 +77,7 @@ constexpr char kAnalyticsObject[] = R"({
     "Center": [10, 20], "Contour": [[1, 1], [5], [3, 3]], "MainColor": [255, 0, 0, 255], "ShotFrame": true,
     "Image": {"Offset": 100, "Length": 200, "Width": 65537, "Height": 480, "FilePath": "/img/1.jpg",
               "QulityScore": 300},
-    "StartTimeStamp": {"UTC": 0, "UTCMS": 250}, "EndTimeStamp": {"UTC": 86400},
+    "StartTimeStamp": {"UTC": 0, "UTCMS": 250}, "EndTimeStamp": {"UTCMS": 5},
     "OriginalBoundingBox": [5, 6, 7, 8], "Sign": {"BoundingBox": [1, 2, 3]},
     "CurrentSequence": 1, "BeginSequence": 2, "EndSequence": 3, "BeginFileOffset": 1.9e10,
     "EndFileOffset": -2.5, "TimeType": "RELATIVE", "ColorSimilar": {"Red": 10, "White": 20},
@@ -111,7 +111,7 @@ void ExpectCommonAnalytics(const Record& r) {
     ASSERT_TRUE(r.image.filePath);
     EXPECT_STREQ(r.image.filePath.get(), "/img/1.jpg");
     EXPECT_THAT(Numbers(r.stamps.start), ElementsAre(1970, 1, 1, 0, 0, 0, 250, 0, 0));
-    EXPECT_THAT(Numbers(r.stamps.end), ElementsAre(1970, 1, 2, 0, 0, 0, 0, 0, 0));
+    EXPECT_THAT(Numbers(r.stamps.end), ElementsAre(1970, 1, 1, 0, 0, 0, 5, 0, 0));
     EXPECT_THAT(Numbers(r.stamps.current), Each(0));
     EXPECT_THAT(r.track.originalBoundingBox, ElementsAre(5, 6, 7, 8));
     EXPECT_THAT(r.track.signBoundingBox, Each(0));
