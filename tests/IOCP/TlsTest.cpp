@@ -302,12 +302,14 @@ TEST(OpensslMgr, WithoutLibrariesNothingIsCalled) {
 
     ASSERT_TRUE(ssl.LoadLibraries("libcrypto.so.3", "libssl.so.3"));
     EXPECT_EQ(ssl.Call(&OpensslApi::SSL_read, nullptr, buffer, 8), -1) << "no connection, no call";
-    const auto state = OpensslData::Create("127.0.0.1");
-    ASSERT_TRUE(state);
-    EXPECT_TRUE(state->Bio(0));
-    EXPECT_TRUE(state->Bio(1));
-    EXPECT_FALSE(state->Bio(2));
-    EXPECT_FALSE(OpensslData::Create(""));
+    {
+        const auto state = OpensslData::Create("127.0.0.1");
+        ASSERT_TRUE(state);
+        EXPECT_TRUE(state->Bio(0));
+        EXPECT_TRUE(state->Bio(1));
+        EXPECT_FALSE(state->Bio(2));
+        EXPECT_FALSE(OpensslData::Create(""));
+    }
     EXPECT_TRUE(ssl.UnloadLibraries());
 }
 
