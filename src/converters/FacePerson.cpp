@@ -3,7 +3,6 @@
 #include "converters/FacePerson.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -42,13 +41,13 @@ void ReadStringPrefix(JsonView value, std::span<char> out) {
     Utf8ToAnsi(value.AsText(), out.first(std::min(out.size(), value.AsText().size() + 1)));
 }
 
+// What the text lacks reads as 0.
 void ReadBirthday(JsonView value, PersonBirthday& birthday) {
     if (value.IsNull()) return;
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    std::sscanf(value.AsText().data(), "%04d-%02d-%02d", &year, &month, &day);
-    birthday = {static_cast<uint16_t>(year), static_cast<uint8_t>(month), static_cast<uint8_t>(day)};
+    CalendarDate date{};
+    ParseDateText(value, date);
+    birthday = {static_cast<uint16_t>(date.year), static_cast<uint8_t>(date.month),
+                static_cast<uint8_t>(date.day)};
 }
 
 template <class Person>
