@@ -27,6 +27,9 @@ public:
 
     bool IsConnected() const { return connected_; }
 
+    // 0 the records from the peer, 1 those for it; null for any other index. The connection owns both.
+    BIO* Bio(int index) const { return index == 0 ? incoming_ : index == 1 ? outgoing_ : nullptr; }
+
     [[nodiscard]] bool Feed(VELKOR::Bytes records);
 
     // Moves the handshake on and answers the next plaintext, valid until the next Read; empty when more

@@ -48,11 +48,12 @@ bool OpensslMgr::LoadLibraries(const char* cryptoPath, const char* sslPath, cons
     return true;
 }
 
-void OpensslMgr::UnloadLibraries() {
+bool OpensslMgr::UnloadLibraries() {
     std::scoped_lock lock(mutex_);
     api_ = {};
     ssl_.Free();
     crypto_.Free();
+    return true;
 }
 
 std::string OpensslMgr::TrustFile() const {

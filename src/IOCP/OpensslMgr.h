@@ -50,8 +50,8 @@ public:
                                      const char* trustFile = nullptr);
 
     // Every call fails from then on, so connections in TLS mode are closed first. OpenSSL's own state is left
-    // alone, as the host may be using it too.
-    void UnloadLibraries();
+    // alone, as the host may be using it too, and needs no clean-up: so this always succeeds.
+    bool UnloadLibraries();
 
     std::string TrustFile() const;
 

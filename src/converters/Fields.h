@@ -16,6 +16,7 @@
 #include <span>
 
 #include "foundation/JsonFields.h"
+#include "foundation/Text.h"
 
 namespace VELKOR {
 
@@ -35,6 +36,11 @@ inline OwnedText CopyOwnedText(JsonView value) {
     return text;
 }
 
+// True also for a member whose value is null, which Has does not count.
+inline bool HasMember(JsonView object, const char* key) {
+    return object.Type() == Json::objectValue && object.Value().isMember(key);
+}
+
 // JsonView::IsArray lets null pass; this does not.
 inline bool IsRealArray(JsonView value) { return value.Type() == Json::arrayValue; }
 
@@ -44,6 +50,17 @@ T Truncate(double number) {
     constexpr auto kLowest = static_cast<double>(std::numeric_limits<T>::min());
     const double whole = std::trunc(number);
     return whole >= kLowest && whole < -kLowest ? static_cast<T>(whole) : 0;
+}
+
+// The device's text cut to the field before it is converted, as devices that fill a field to its end expect.
+template <size_t N>
+void ReadCutTextIfPresent(JsonView value, char (&field)[N]) {
+    if (!value.IsNull()) Utf8ToAnsi(value.AsText().substr(0, N), field);
+}
+
+// The number when it lies in [minimum, maximum], else 0.
+inline int32_t InRangeOrZero(int32_t number, int32_t minimum, int32_t maximum) {
+    return number >= minimum && number <= maximum ? number : 0;
 }
 
 // For an unsigned field that keeps the low bits of a negative number, which Read would make 0.
@@ -73,7 +90,7 @@ bool ReadExactly(JsonView array, Items& out) {
 // Fills all of `out` from the head of a value with enough elements; false, with `out` left alone, otherwise.
 template <class Items>
 bool ReadAtLeast(JsonView array, Items& out) {
-    if (array.Size() < std::ssize(out)) return false;
+    if (!IsRealArray(array) || array.Size() < std::ssize(out)) return false;
     ReadArray(array, out);
     return true;
 }
