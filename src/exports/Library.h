@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RTP/render/RenderManagerMdl.h"
+#include "Rtsp/RealPlayFunMdl.h"
 #include "alarm_access/AccessFunMdl.h"
 #include "alarm_access/AlarmFunMdl.h"
 #include "core/DeviceFunMdl.h"
@@ -21,7 +22,7 @@ struct Library {
 
     CConfigFunMdl config{manager};
 
-    // real play
+    CRealPlayFunMdl realPlay{manager, renders};
 
     CMatrixFunMdl matrix{manager};
 

@@ -1,0 +1,105 @@
+#include "Rtsp/RtspTcpClient.h"
+
+#include <array>
+
+#include "Rtsp/RtspText.h"
+#include "foundation/Log.h"
+
+namespace VELKOR {
+namespace {
+
+constexpr size_t kShortestMessage = 14;
+
+// The messages that a device may send as text: replies, and requests of its own.
+bool StartsAsText(std::string_view text) {
+    static constexpr std::array<std::string_view, 11> kStarts = {
+        "RTSP/", "OPTIONS",  "GET_PARAMETER", "DESCRIBE", "SETUP", "PLAY",
+        "PAUSE", "TEARDOWN", "SET_PARAMETER", "ANNOUNCE", "RECORD"};
+    for (const std::string_view start : kStarts) {
+        if (StartsWithIgnoreCase(text, start)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<CRtspTcpClient> CRtspTcpClient::Create(NET_TOOL::TPNetworkManager& manager) {
+    return std::shared_ptr<CRtspTcpClient>(new CRtspTcpClient(manager));
+}
+
+void CRtspTcpClient::SetNotices(std::weak_ptr<IRtspConnectionOwner> owner) {
+    std::scoped_lock lock(ownerMutex_);
+    owner_ = std::move(owner);
+}
+
+std::shared_ptr<IRtspConnectionOwner> CRtspTcpClient::Owner() const {
+    std::scoped_lock lock(ownerMutex_);
+    return owner_.lock();
+}
+
+NET_TOOL::SendResult CRtspTcpClient::SendText(std::string_view text) { return Send(0, AsBytes(text)); }
+
+bool CRtspTcpClient::Heartbeat(std::string_view keepAlive) {
+    return TPTCPClient::Heartbeat(AsBytes(keepAlive));
+}
+
+Bytes CRtspTcpClient::CutMessage(NET_TOOL::StreamBuffer& stream) {
+    const Bytes unread = stream.Unread();
+    if (unread.size() < kShortestMessage) return {};
+
+    if (unread[0] == '$') {
+        const size_t length = kInterleaveHeaderLength + LoadBigEndian<uint32_t>(&unread[2]);
+        if (length >= kMaxPacketLength) {
+            LOG_ERROR("RTSP Data is MAX_RTSP_DATA error!");
+            stream.Clear();
+            return {};
+        }
+        if (length >= stream.Capacity() && !stream.Resize(stream.Capacity() * 2)) {
+            LOG_ERROR("ResetPacketBuffSize is failed!");
+            stream.Clear();
+            return {};
+        }
+        return unread.size() < length ? Bytes() : stream.Take(length);
+    }
+
+    const std::string_view text = AsText(unread);
+    if (!StartsAsText(text)) return {};
+    const size_t headerEnd = text.find("\r\n\r\n");
+    if (headerEnd == rtsp::npos) return {};
+    const std::string_view header = text.substr(0, headerEnd + 4);
+    size_t length = header.size();
+    if (const size_t at = rtsp::FindNoCase(header, "Content-Length"); at != rtsp::npos) {
+        // A body that is negative or larger than any reply would never end the message, nor could it fit.
+        const auto body = rtsp::ReadHeaderNumber<uint32_t>(header, at + 14);
+        if (!body || *body >= kMaxPacketLength) {
+            LOG_ERROR("Bad Content-Length in an RTSP message");
+            stream.Clear();
+            return {};
+        }
+        length += *body;
+    }
+    if (length >= stream.Capacity() && !stream.Resize(length + 1)) {
+        stream.Clear();
+        return {};
+    }
+    return unread.size() < length ? Bytes() : stream.Take(length);
+}
+
+void CRtspTcpClient::OnMessage(Bytes message) {
+    if (const auto owner = Owner()) owner->OnRtspMessage(message);
+}
+
+void CRtspTcpClient::OnOverflow(const NET_TOOL::StreamBuffer& stream, size_t arriving) {
+    LOG_INFO("==buffer not enough==>nLen:%zu, m_nWritePos-m_nReadPos:%zu, m_nBufSize:%zu", arriving,
+             stream.Unread().size(), stream.Capacity());
+}
+
+void CRtspTcpClient::OnDisconnect() {
+    if (const auto owner = Owner()) owner->OnConnectionLost();
+}
+
+void CRtspTcpClient::OnReconnect() {
+    if (const auto owner = Owner()) owner->OnConnectionRestored();
+}
+
+}  // namespace VELKOR
