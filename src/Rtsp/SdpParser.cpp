@@ -231,9 +231,8 @@ bool CSdpParser::ParseLine(std::string_view line) {
         }
         case 'k': {
             std::optional<SdpKey>& key = media ? media->key : session_.key;
-            auto method = key ? std::nullopt : in.Word();
-            if (!method) return fail("sdp_parse_key");
-            SdpKey read{.method = std::move(*method)};
+            SdpKey read{.method = key ? std::string() : in.UpTo(": \t")};
+            if (read.method.empty()) return fail("sdp_parse_key");
             if (in.Skip(':')) read.key = in.Word().value_or("");
             key = std::move(read);
             return true;
