@@ -104,6 +104,7 @@ void RtspServer::Receive(ConnectionId connection, std::string_view bytes) {
         std::scoped_lock lock(mutex_);
         if (bytes.empty()) {
             pending_.erase(connection);
+            sessions_.erase(connection);
             std::erase(playing_, connection);
             return;
         }
@@ -160,8 +161,13 @@ void RtspServer::Serve(RtspRequest request) {
         const bool authorized = Authorized(request);
         if (!authorized && request.method != "OPTIONS")
             violations_.push_back(request.method + " without authorization");
-        if (request.method != "OPTIONS" && request.method != "DESCRIBE" && request.method != "SETUP" &&
-            request.Header("session") != kSessionId) {
+        // A session belongs to the connection whose SETUP made it.
+        const bool hasSession = sessions_.contains(request.connection);
+        const std::string session = request.Header("session");
+        if (!hasSession && !session.empty())
+            violations_.push_back(request.method + " with a session it was not given");
+        if (hasSession && !session.empty() && session != kSessionId) violations_.push_back("a wrong session");
+        if (hasSession && session.empty() && (request.method == "PLAY" || request.method == "TEARDOWN")) {
             violations_.push_back(request.method + " without the session");
         }
 
@@ -183,6 +189,7 @@ void RtspServer::Serve(RtspRequest request) {
         } else if (request.method == "SETUP") {
             headers = "Transport: " + request.Header("transport") +
                       ";ssrc=1A2B3C4D\r\nSession: " + kSessionId + ";timeout=60\r\n";
+            sessions_.insert(request.connection);
         } else if (request.method == "PLAY") {
             headers = std::string("Session: ") + kSessionId + "\r\nRTP-Info: url=" + request.url +
                       "/trackID=0;seq=1;rtptime=0\r\n";

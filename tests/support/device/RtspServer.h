@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,7 @@ private:
     std::vector<std::vector<uint8_t>> media_;
     uint8_t mediaChannel_ = 0;
     std::vector<ConnectionId> playing_;
+    std::set<ConnectionId> sessions_;
 
     LoopbackServer server_;  // last, as its thread uses all of the above
 };
