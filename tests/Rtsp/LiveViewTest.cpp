@@ -121,11 +121,10 @@ TEST_F(LiveViewTest, EveryPacketArrivesOnceAndInOrderHoweverTheStreamIsSplit) {
         EXPECT_EQ(into.strangers, 0);
 
         EXPECT_THAT(rtsp->Methods(), ElementsAre("OPTIONS", "DESCRIBE", "SETUP", "PLAY", "TEARDOWN"));
-        const std::vector<RtspRequest> requests = rtsp->Requests();
-        EXPECT_EQ(requests[2].url, rtsp->Url() + "/trackID=0");
-        EXPECT_EQ(requests[2].Header("transport"), "RTP/AVP/TCP;unicast;interleaved=0-1");
-        EXPECT_EQ(requests[3].Header("range"), "npt=0.000000-");
-        EXPECT_EQ(requests[4].Header("session"), RtspServer::kSessionId);
+        EXPECT_EQ(rtsp->Last("SETUP").url, rtsp->Url() + "/trackID=0");
+        EXPECT_EQ(rtsp->Last("SETUP").Header("transport"), "RTP/AVP/TCP;unicast;interleaved=0-1");
+        EXPECT_EQ(rtsp->Last("PLAY").Header("range"), "npt=0.000000-");
+        EXPECT_EQ(rtsp->Last("TEARDOWN").Header("session"), RtspServer::kSessionId);
         EXPECT_THAT(rtsp->Violations(), testing::IsEmpty());
     }
 }
@@ -139,8 +138,8 @@ TEST_F(LiveViewTest, SetsUpEachMediaOnItsOwnChannelsAndPassesRtcpToo) {
     const VK_HANDLE play = Play(rtsp->Url(), received);
     ASSERT_TRUE(received.WaitFor(2));
     EXPECT_THAT(rtsp->Methods(), ElementsAre("OPTIONS", "DESCRIBE", "SETUP", "SETUP", "PLAY"));
-    EXPECT_EQ(rtsp->Requests()[3].Header("transport"), "RTP/AVP/TCP;unicast;interleaved=2-3");
-    EXPECT_EQ(rtsp->Requests()[3].url, rtsp->Url() + "/trackID=1");
+    EXPECT_EQ(rtsp->Last("SETUP").Header("transport"), "RTP/AVP/TCP;unicast;interleaved=2-3");
+    EXPECT_EQ(rtsp->Last("SETUP").url, rtsp->Url() + "/trackID=1");
     EXPECT_EQ(VK_StopRealPlay(play), VK_OK);
 }
 
@@ -172,10 +171,8 @@ TEST_F(LiveViewTest, MediaResumesAfterAResetAndAfterTheServerRestarts) {
     rtsp->ResetConnections();
     ASSERT_TRUE(rtsp->WaitFor("PLAY", 2));
     ASSERT_TRUE(received.WaitFor(8));
-    std::vector<RtspRequest> requests = rtsp->Requests();
-    ASSERT_GE(requests.size(), 8U);
-    // The new session's handshake does not carry the old session.
-    for (size_t i = 4; i < 7; ++i) EXPECT_EQ(requests[i].Header("session"), "") << requests[i].method;
+    // The server refuses a session line that the new connection was not given.
+    EXPECT_THAT(rtsp->Violations(), testing::IsEmpty());
 
     const uint16_t port = rtsp->Port();
     rtsp.reset();

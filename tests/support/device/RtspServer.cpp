@@ -213,8 +213,18 @@ std::vector<RtspRequest> RtspServer::Requests() {
 
 std::vector<std::string> RtspServer::Methods() {
     std::vector<std::string> methods;
-    for (const RtspRequest& request : Requests()) methods.push_back(request.method);
+    for (const RtspRequest& request : Requests()) {
+        if (request.method != "OPTIONS" || request.Header("session").empty())
+            methods.push_back(request.method);
+    }
     return methods;
+}
+
+RtspRequest RtspServer::Last(const std::string& method) {
+    const std::vector<RtspRequest> requests = Requests();
+    const auto found = std::find_if(requests.rbegin(), requests.rend(),
+                                    [&](const RtspRequest& request) { return request.method == method; });
+    return found == requests.rend() ? RtspRequest{} : *found;
 }
 
 bool RtspServer::WaitFor(const std::string& method, size_t count) {

@@ -57,7 +57,10 @@ public:
     void ResetConnections();
 
     std::vector<RtspRequest> Requests();
+    // Without keep-alives: an OPTIONS that carries the session is one.
     std::vector<std::string> Methods();
+    // The last request of a method; an empty one when there is none.
+    RtspRequest Last(const std::string& method);
     bool WaitFor(const std::string& method, size_t count = 1);
     std::vector<std::string> Violations();
     int AcceptedCount() const { return server_.AcceptedCount(); }
