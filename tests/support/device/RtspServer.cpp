@@ -153,7 +153,6 @@ void RtspServer::Serve(RtspRequest request) {
     {
         std::scoped_lock lock(mutex_);
         requests_.push_back(request);
-        arrived_.notify_all();
 
         const std::string cseq = request.Header("cseq");
         if (cseq.empty()) violations_.push_back("a request without CSeq");
@@ -203,6 +202,9 @@ void RtspServer::Serve(RtspRequest request) {
     }
     // The reply and the first packets leave together, so that they arrive in one read.
     server_.Send(request.connection, reply + media, options_.writeSize);
+    std::scoped_lock lock(mutex_);
+    ++servedCounts_[request.method];
+    served_.notify_all();
 }
 
 std::vector<RtspRequest> RtspServer::Requests() {
@@ -229,11 +231,7 @@ RtspRequest RtspServer::Last(const std::string& method) {
 
 bool RtspServer::WaitFor(const std::string& method, size_t count) {
     std::unique_lock lock(mutex_);
-    return arrived_.wait_for(lock, std::chrono::seconds(30), [&] {
-        return static_cast<size_t>(std::count_if(
-                   requests_.begin(), requests_.end(),
-                   [&](const RtspRequest& request) { return request.method == method; })) >= count;
-    });
+    return served_.wait_for(lock, std::chrono::seconds(30), [&] { return servedCounts_[method] >= count; });
 }
 
 std::vector<std::string> RtspServer::Violations() {

@@ -61,6 +61,7 @@ public:
     std::vector<std::string> Methods();
     // The last request of a method; an empty one when there is none.
     RtspRequest Last(const std::string& method);
+    // Until `count` requests of the method have been answered, and what follows their answers sent.
     bool WaitFor(const std::string& method, size_t count = 1);
     std::vector<std::string> Violations();
     int AcceptedCount() const { return server_.AcceptedCount(); }
@@ -76,9 +77,10 @@ private:
     const RtspServerOptions options_;
 
     std::mutex mutex_;  // guards all below
-    std::condition_variable arrived_;
+    std::condition_variable served_;
     std::map<ConnectionId, std::string> pending_;
     std::vector<RtspRequest> requests_;
+    std::map<std::string, size_t> servedCounts_;  // requests answered, by method
     std::vector<std::string> violations_;
     std::map<std::string, int> statuses_;
     std::vector<std::vector<uint8_t>> media_;
