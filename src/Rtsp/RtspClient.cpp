@@ -233,20 +233,20 @@ int CRtspClient::RetryWithAuth(const RtspReplyInfo& info) {
     return Send(parser_.BuildOptions());
 }
 
+bool CRtspClient::ParseReply(const RtspReplyInfo& info, std::string_view text) {
+    if (parser_.ParseData(text, &info) >= 0) return true;
+    LOG_ERROR("Failed to ParseData, Method:%d", info.method);
+    return false;
+}
+
 int CRtspClient::OnOptionsReply(const RtspReplyInfo& info, std::string_view text) {
-    if (parser_.ParseData(text, &info) < 0) {
-        LOG_ERROR("Failed to ParseData, Method:%d", info.method);
-        return -1;
-    }
+    if (!ParseReply(info, text)) return -1;
     if (sdp_) return 0;
     return Send(parser_.BuildDescribe()) < 0 ? -1 : 0;
 }
 
 int CRtspClient::OnDescribeReply(const RtspReplyInfo& info, std::string_view text) {
-    if (parser_.ParseData(text, &info) < 0) {
-        LOG_ERROR("Failed to ParseData, Method:%d", info.method);
-        return -1;
-    }
+    if (!ParseReply(info, text)) return -1;
     const std::string body = parser_.GetContent();
     sdp_ = std::make_unique<CSdpParser>();
     if (sdp_->Parse(body.c_str(), static_cast<int>(body.size())) < 0) {
@@ -306,10 +306,7 @@ int CRtspClient::SendSetup(size_t index) {
 }
 
 int CRtspClient::OnSetupReply(const RtspReplyInfo& info, std::string_view text) {
-    if (parser_.ParseData(text, &info) < 0) {
-        LOG_ERROR("Failed to ParseData, Method:%d", info.method);
-        return -1;
-    }
+    if (!ParseReply(info, text)) return -1;
     if (nextMedia_ < mediaCount_) {
         if (SendSetup(nextMedia_++) < 0) return -1;
     } else if (Send(parser_.BuildPlay(0, 0, 1.0F, 0)) < 0) {
@@ -319,19 +316,13 @@ int CRtspClient::OnSetupReply(const RtspReplyInfo& info, std::string_view text) 
 }
 
 int CRtspClient::OnPlayReply(const RtspReplyInfo& info, std::string_view text) {
-    if (parser_.ParseData(text, &info) < 0) {
-        LOG_ERROR("Failed to ParseData, Method:%d", info.method);
-        return -1;
-    }
+    if (!ParseReply(info, text)) return -1;
     playing_ = true;
     return CRtspStateMachine::kPlay;
 }
 
 int CRtspClient::OnTeardownReply(const RtspReplyInfo& info, std::string_view text) {
-    if (parser_.ParseData(text, &info) < 0) {
-        LOG_ERROR("Failed to ParseData, Method:%d", info.method);
-        return -1;
-    }
+    if (!ParseReply(info, text)) return -1;
     playing_ = false;
     return CRtspStateMachine::kInit;
 }

@@ -87,6 +87,8 @@ private:
     void OnConnectionRestored() override;
 
     int Connect();
+    // Reads what the reply's method needs; false, logged, when it does not read.
+    bool ParseReply(const RtspReplyInfo& info, std::string_view text);
     int Send(const std::string& request);
     int SendSetup(size_t index);
     int InitFromSdp();
