@@ -1,7 +1,6 @@
-#include "RTP/render/RenderManagerMdl.h"
-
 #include <gmock/gmock.h>
 
+#include "RTP/render/RenderManagerMdl.h"
 #include "core/Manager.h"
 #include "support/RecordingPlayLibrary.h"
 
