@@ -4,8 +4,10 @@
 
 #include "core/Device.h"
 #include "core/DeviceFunMdl.h"
+#include "core/DeviceObject.h"
 #include "core/Manager.h"
 #include "foundation/Log.h"
+#include "foundation/Names.h"
 #include "foundation/Text.h"
 #include "foundation/Versioned.h"
 
@@ -15,6 +17,10 @@ namespace {
 constexpr size_t kMaxUrlLength = 255;
 constexpr uint32_t kFullEffectSize = 8;
 constexpr uint32_t kPathParamSize = 8;
+
+using CReqVideoEncodeInstance = InstanceRequest<"devVideoEncode.factory.instance">;
+using CReqVideoEncodeDestroy = PlainRequest<"devVideoEncode.destroy">;
+constexpr int kDestroyWaitMs = 1;
 
 std::string UrlHost(const std::string& address) {
     // An IPv6 address holds colons, which would read as the start of a port.
@@ -335,6 +341,23 @@ int32_t CRealPlayFunMdl::GetStatiscFlux(VK_HANDLE play) {
     const int32_t bytes = record->stream->ReadFluxStat();
     record->stream->StartFluxStat();
     return bytes;
+}
+
+int CRealPlayFunMdl::VideoEncodeInstance(CDevice& device, int channel, int group, int streamType, int media,
+                                         uint32_t& objectId) {
+    Json::Value params = OneParam("channel", channel);
+    params["group"] = group;
+    params["stream"] = std::string(StreamTypeToName(streamType));
+    params["media"] = media;
+    DeviceObject encoder =
+        DeviceObject::Open<CReqVideoEncodeDestroy>(device, CReqVideoEncodeInstance(std::move(params)));
+    if (!encoder) return encoder.Error();
+    objectId = encoder.Release();
+    return VK_OK;
+}
+
+int CRealPlayFunMdl::VideoEncodeDestroy(CDevice& device, uint32_t objectId) {
+    return DeviceObject(device, objectId, CReqVideoEncodeDestroy::kMethod).Destroy(kDestroyWaitMs);
 }
 
 void CRealPlayFunMdl::SetDrawCallback(VK_DrawCallback callback, void* user) {

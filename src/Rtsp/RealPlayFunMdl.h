@@ -44,6 +44,11 @@ public:
     // The bytes since the previous call, or -1 for a play that is not open.
     int32_t GetStatiscFlux(VK_HANDLE play);
 
+    // The device's encoder object of one stream, and its end. Live view itself needs neither.
+    static int VideoEncodeInstance(CDevice& device, int channel, int group, int streamType, int media,
+                                   uint32_t& objectId);
+    static int VideoEncodeDestroy(CDevice& device, uint32_t objectId);
+
     // For the plays with a render that start from now on.
     void SetDrawCallback(VK_DrawCallback callback, void* user);
     void SetDecodeCallback(VK_DecodeCallback callback, void* user, void* extra);

@@ -7,6 +7,9 @@
 
 #include <velkor/live.h>
 
+#include "Rtsp/RealPlayFunMdl.h"
+#include "exports/Export.h"
+#include "foundation/Names.h"
 #include "support/DeviceTest.h"
 #include "support/EncodedMedia.h"
 #include "support/device/RtspServer.h"
@@ -340,6 +343,22 @@ TEST_F(LiveViewTest, BuildsTheURLOfAChannel) {
     ASSERT_EQ(ErrorOf(VK_QueryRealPlayURL(ipv6Login, &query, &url)), VK_OK);
     EXPECT_STREQ(url.url, "rtsp://[::1]/cam/realmonitor?channel=3&subtype=1");
     VK_Logout(ipv6Login);
+}
+
+TEST_F(LiveViewTest, MakesAndEndsTheEncoderObjectOfAStream) {
+    const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
+    ASSERT_TRUE(held);
+    uint32_t object = 0;
+    ASSERT_EQ(VELKOR::CRealPlayFunMdl::VideoEncodeInstance(*held, 1, 0, 1, 2, object), VK_OK);
+    EXPECT_NE(object, 0U);
+    const Json::Value expected = R"({"channel": 1, "group": 0, "media": 2})"_json;
+    Json::Value params = device.Last("devVideoEncode.factory.instance").params;
+    EXPECT_EQ(params["stream"].asString(), VELKOR::StreamTypeToName(1));
+    params.removeMember("stream");
+    EXPECT_EQ(params, expected);
+    EXPECT_EQ(VELKOR::CRealPlayFunMdl::VideoEncodeDestroy(*held, object), VK_OK);
+    EXPECT_EQ(device.Last("devVideoEncode.destroy").object, object);
+    EXPECT_THAT(device.LiveObjects(), testing::IsEmpty());
 }
 
 // A solid picture, so that its size and colours are known.
