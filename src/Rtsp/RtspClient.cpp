@@ -10,6 +10,16 @@ namespace {
 constexpr size_t kMaxHostLength = 63;
 constexpr size_t kMaxCredentialsLength = 1023;
 
+// A URL as the log may show it: a user name and password written into it are left out.
+std::string ForLog(std::string_view url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) return std::string(url);
+    const size_t hostStart = scheme + 3;
+    const size_t at = url.find('@', hostStart);
+    if (at == std::string_view::npos || at > url.find('/', hostStart)) return std::string(url);
+    return std::string(url.substr(0, hostStart)) + "***" + std::string(url.substr(at));
+}
+
 }  // namespace
 
 std::optional<std::string> GetAuthorization(const RtspAuthorization& authorization) {
@@ -78,7 +88,7 @@ int CRtspClient::Start(std::string_view url, std::shared_ptr<CRtspData> sink) {
     }
     const std::string text(url);
     if (text.find("/vmq/") != std::string::npos || text.find("/monitor/") != std::string::npos) {
-        LOG_ERROR("RTSP URL is wrong, URL:%s", text.c_str());
+        LOG_ERROR("RTSP URL is wrong, URL:%s", ForLog(text).c_str());
         return -1;
     }
     const auto parsed = ParseUrl(url);
@@ -346,7 +356,7 @@ void CRtspClientSession::SetUserPassword(std::string userName, std::string passw
 
 int CRtspClientSession::Start(std::string_view url, std::shared_ptr<CRtspData> sink) {
     const int result = m_internal->Start(url, std::move(sink));
-    if (result < 0) LOG_ERROR("CRtspClientSession Start failed %s \n", std::string(url).c_str());
+    if (result < 0) LOG_ERROR("CRtspClientSession Start failed %s \n", ForLog(url).c_str());
     return result;
 }
 

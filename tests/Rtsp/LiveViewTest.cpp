@@ -9,9 +9,11 @@
 
 #include "Rtsp/RealPlayFunMdl.h"
 #include "exports/Export.h"
+#include "foundation/Log.h"
 #include "foundation/Names.h"
 #include "support/DeviceTest.h"
 #include "support/EncodedMedia.h"
+#include "support/RecordingPlayLibrary.h"
 #include "support/device/RtspServer.h"
 
 namespace velkor_test {
@@ -315,6 +317,27 @@ TEST_F(LiveViewTest, RefusesWhatItCannotPlay) {
     EXPECT_EQ(VK_StopRealPlay(reinterpret_cast<VK_HANDLE>(0x99)), VK_ERROR_INVALID_HANDLE);
 }
 
+TEST_F(LiveViewTest, TheLogShowsNoPasswordOfARefusedURL) {
+    std::mutex mutex;
+    std::string lines;
+    VELKOR::LogOpenParams log;
+    log.callback = [&](uint32_t, std::string_view line) {
+        std::scoped_lock lock(mutex);
+        lines += line;
+    };
+    ASSERT_EQ(VELKOR::OpenLog(log), VELKOR::kLogOpened);
+    EXPECT_EQ(ErrorOf(Play("rtsp://viewer:s3cret@127.0.0.1:1/monitor/1", received)), VK_ERROR_FAILED);
+    EXPECT_EQ(ErrorOf(Play("rtsp://viewer:s3cret@127.0.0.1:1/live", received)), VK_ERROR_FAILED);
+    const auto logged = [&] {
+        std::scoped_lock lock(mutex);
+        return lines;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return logged().find("rtsp://***@127.0.0.1:1/live") != std::string::npos; }));
+    VELKOR::CloseLog();
+    EXPECT_THAT(logged(), testing::HasSubstr("rtsp://***@127.0.0.1:1/monitor/1"));
+    EXPECT_THAT(logged(), Not(testing::HasSubstr("s3cret")));
+}
+
 TEST_F(LiveViewTest, TheLogoutStopsEveryPlayOfTheDevice) {
     Received other;
     const VK_HANDLE first = Play(rtsp->Url(), received);
@@ -435,6 +458,84 @@ TEST_F(LiveViewTest, TheSnapshotOfAKnownPictureHasItsSizeAndColours) {
     EXPECT_EQ(ErrorOf(VK_AdjustFluency(play, &fluency)), VK_ERROR_FAILED);
     EXPECT_EQ(ErrorOf(VK_SetVolume(play, 50)), VK_OK);
     EXPECT_EQ(VK_StopRealPlay(play), VK_OK);
+}
+
+}  // namespace
+}  // namespace velkor_test
+
+namespace velkor_test {
+namespace {
+
+// Plays with a window, on a play library that writes down what it is asked.
+class RenderedLiveViewTest : public LiveViewTest {
+protected:
+    RecordingPlayLibrary play;
+};
+
+TEST_F(RenderedLiveViewTest, FeedsTheRenderAndHandsItsCallbacksTheLoginAndThePlay) {
+    struct Drawn {
+        static void OnDraw(VK_HANDLE login, VK_HANDLE play, void* context, void* user) {
+            auto& self = *static_cast<Drawn*>(user);
+            self.login = login;
+            self.play = play;
+            self.context = context;
+        }
+        VK_HANDLE login = nullptr;
+        VK_HANDLE play = nullptr;
+        void* context = nullptr;
+    } drawn;
+    VK_RigisterDrawFun(Drawn::OnDraw, &drawn);
+    rtsp->SetMedia(NumberedPackets(3));
+    const VK_HANDLE handle = Play(rtsp->Url(), received, kWindow);
+    VK_RigisterDrawFun(nullptr, nullptr);
+    ASSERT_EQ(ErrorOf(handle), VK_OK);
+    ASSERT_TRUE(received.WaitFor(3));
+    EXPECT_EQ(play.Input(32).size(), 3U);
+
+    const RecordingPlayLibrary::Callbacks callbacks = play.CallbacksOf(32);
+    ASSERT_NE(callbacks.draw, nullptr);
+    int context = 0;
+    callbacks.draw(32, &context, callbacks.user);
+    EXPECT_EQ(drawn.login, login);
+    EXPECT_EQ(drawn.play, handle);
+    EXPECT_EQ(drawn.context, &context);
+
+    EXPECT_EQ(ErrorOf(VK_SetVolume(handle, 50)), VK_OK);
+    EXPECT_THAT(play.Calls(), testing::Contains("SetVolume(32, 32767)"));
+    EXPECT_EQ(VK_StopRealPlay(handle), VK_OK);
+    EXPECT_THAT(play.Calls(), testing::IsSupersetOf({"Stop(32)", "CloseStream(32)"}));
+}
+
+TEST_F(RenderedLiveViewTest, CloseSoundEndsTheSoundOfTheOldestPlayThatHasIt) {
+    Received other;
+    const VK_HANDLE first = Play(rtsp->Url(), received, kWindow);
+    const VK_HANDLE second = Play(rtsp->Url(), other, kWindow);
+    ASSERT_EQ(ErrorOf(second), VK_OK);
+    EXPECT_EQ(ErrorOf(VK_OpenSound(second)), VK_OK);
+    EXPECT_EQ(ErrorOf(VK_OpenSound(first)), VK_OK);
+    EXPECT_EQ(ErrorOf(VK_OpenSound(first)), VK_ERROR_OPEN_SOUND);  // on already
+    play.TakeCalls();
+    EXPECT_EQ(ErrorOf(VK_CloseSound()), VK_OK);
+    EXPECT_THAT(play.TakeCalls(), ElementsAre("StopSoundShare(32)"));
+    EXPECT_EQ(ErrorOf(VK_CloseSound()), VK_OK);
+    EXPECT_THAT(play.TakeCalls(), ElementsAre("StopSoundShare(33)"));
+    EXPECT_EQ(ErrorOf(VK_CloseSound()), VK_ERROR_NO_SOUND);
+
+    play.Refuse("PlaySoundShare");
+    EXPECT_EQ(ErrorOf(VK_OpenSound(first)), VK_ERROR_OPEN_SOUND);
+    EXPECT_EQ(VK_StopRealPlay(first), VK_OK);
+    EXPECT_EQ(VK_StopRealPlay(second), VK_OK);
+}
+
+TEST_F(RenderedLiveViewTest, ARenderThatWillNotOpenFailsThePlayAndIsGivenBack) {
+    play.Refuse("OpenStream");
+    EXPECT_EQ(ErrorOf(Play(rtsp->Url(), received, kWindow)), VK_ERROR_OPEN_RENDER);
+    EXPECT_EQ(rtsp->AcceptedCount(), 0);
+    play.Refuse("OpenStream", false);
+    const VK_HANDLE handle = Play(rtsp->Url(), received, kWindow);
+    ASSERT_EQ(ErrorOf(handle), VK_OK);
+    EXPECT_THAT(play.Calls(), testing::Contains("OpenStream(32, null, 0, 921600)"));
+    EXPECT_EQ(VK_StopRealPlay(handle), VK_OK);
 }
 
 }  // namespace
