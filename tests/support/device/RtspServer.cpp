@@ -166,7 +166,8 @@ void RtspServer::Serve(RtspRequest request) {
         if (!hasSession && !session.empty())
             violations_.push_back(request.method + " with a session it was not given");
         if (hasSession && !session.empty() && session != kSessionId) violations_.push_back("a wrong session");
-        if (hasSession && session.empty() && (request.method == "PLAY" || request.method == "TEARDOWN")) {
+        // A TEARDOWN may leave before the SETUP reply has been read; a PLAY never does.
+        if (hasSession && session.empty() && request.method == "PLAY") {
             violations_.push_back(request.method + " without the session");
         }
 
