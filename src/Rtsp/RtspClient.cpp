@@ -158,8 +158,11 @@ int CRtspClient::Stop() {
 int CRtspClient::KeepAlive() {
     if (!connection_ || !started_) return -1;
     // Keep-alives go out only while playing: during the handshake one would take a CSeq that the next
-    // request reuses. The step still runs then, so that a connection lost early comes back too.
-    if (!playing_) return connection_->Heartbeat({}) ? 1 : 0;
+    // request reuses. A handshake that falls silent, or a connection lost before playing, still comes back.
+    if (!playing_) {
+        if (!connection_->CheckSilence()) return 1;
+        return connection_->Heartbeat({}) ? 1 : 0;
+    }
     return connection_->Heartbeat(parser_.BuildKeepAliveRequest()) ? 1 : 0;
 }
 

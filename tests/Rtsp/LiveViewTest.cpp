@@ -159,6 +159,16 @@ TEST_F(LiveViewTest, AnswersABasicChallengeWithTheLoginsAccount) {
     EXPECT_THAT(rtsp->Requests()[1].Header("authorization"), StartsWith("Basic "));
 }
 
+TEST_F(LiveViewTest, KeepsTheSessionAliveWhilePlaying) {
+    const VK_HANDLE play = Play(rtsp->Url(), received);
+    ASSERT_TRUE(rtsp->WaitFor("PLAY"));
+    ASSERT_TRUE(WaitUntil([&] { return !rtsp->Last("OPTIONS").Header("session").empty(); }));
+    const RtspRequest keepAlive = rtsp->Last("OPTIONS");
+    EXPECT_EQ(keepAlive.url, rtsp->Url() + "/");  // the base that DESCRIBE gave
+    EXPECT_EQ(keepAlive.Header("session"), RtspServer::kSessionId);
+    EXPECT_EQ(VK_StopRealPlay(play), VK_OK);
+}
+
 TEST_F(LiveViewTest, ADeniedDescriptionLeavesAPlayThatDeliversNothing) {
     rtsp->AnswerWith("DESCRIBE", 404);
     const VK_HANDLE play = Play(rtsp->Url(), received);
