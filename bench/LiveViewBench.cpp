@@ -20,6 +20,7 @@
 #include <velkor/live.h>
 #include <velkor/session.h>
 
+#include "support/HostLogin.h"
 #include "support/SimulatedDevice.h"
 #include "support/device/RtspServer.h"
 
@@ -155,19 +156,7 @@ int main(int argc, char** argv) {
     velkor_test::SimulatedDevice device({.record = false});
     velkor_test::RtspServer rtsp;
     if (!VK_Startup(4)) return 2;
-    const velkor_test::Credentials account = device.Account();
-    LoginInParam in{.dwSize = sizeof in,
-                    .address = device.Address(),
-                    .port = device.Port(),
-                    .userName = account.user.c_str(),
-                    .password = account.password.c_str(),
-                    .autoReconnect = VK_FALSE,
-                    .onDisconnect = nullptr,
-                    .user = nullptr,
-                    .skipProbe = VK_TRUE};
-    LoginOutParam out{};
-    out.dwSize = sizeof out;
-    const VK_HANDLE login = VK_Login(&in, &out);
+    const VK_HANDLE login = velkor_test::LogInAsHost(device, false);
     if (!login) {
         std::fprintf(stderr, "login failed: %08X\n", static_cast<unsigned>(VK_GetLastError()));
         return 2;

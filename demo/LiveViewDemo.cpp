@@ -14,6 +14,7 @@
 #include <velkor/session.h>
 
 #include "support/EncodedMedia.h"
+#include "support/HostLogin.h"
 #include "support/SimulatedDevice.h"
 #include "support/device/RtspServer.h"
 
@@ -39,19 +40,7 @@ int main(int argc, char** argv) {
     camera.SetMedia(velkor_test::PacketizeH264(velkor_test::EncodeH264("320x240", 25)));
 
     if (!VK_Startup(0)) return Fail("VK_Startup");
-    const velkor_test::Credentials account = device.Account();
-    LoginInParam in{.dwSize = sizeof in,
-                    .address = device.Address(),
-                    .port = device.Port(),
-                    .userName = account.user.c_str(),
-                    .password = account.password.c_str(),
-                    .autoReconnect = VK_TRUE,
-                    .onDisconnect = nullptr,
-                    .user = nullptr,
-                    .skipProbe = VK_TRUE};
-    LoginOutParam out{};
-    out.dwSize = sizeof out;
-    const VK_HANDLE login = VK_Login(&in, &out);
+    const VK_HANDLE login = velkor_test::LogInAsHost(device, true);
     if (!login) return Fail("VK_Login");
 
     RealPlayUrl url{.dwSize = sizeof url, .url = {}};
