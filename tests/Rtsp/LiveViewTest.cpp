@@ -159,6 +159,15 @@ TEST_F(LiveViewTest, AnswersABasicChallengeWithTheLoginsAccount) {
     EXPECT_THAT(rtsp->Requests()[1].Header("authorization"), StartsWith("Basic "));
 }
 
+TEST_F(LiveViewTest, AnswersNoMoreThanTwoChallenges) {
+    rtsp.emplace(RtspServerOptions{.basicAccount = std::pair("someone", "else")});
+    const VK_HANDLE play = Play(rtsp->Url(), received);
+    ASSERT_TRUE(rtsp->WaitFor("OPTIONS", 3));
+    EXPECT_EQ(VK_StopRealPlay(play), VK_OK);
+    EXPECT_THAT(rtsp->Methods(), ElementsAre("OPTIONS", "OPTIONS", "OPTIONS", "TEARDOWN"));
+    rtsp.reset();  // it saw a TEARDOWN without authorization, rightly
+}
+
 TEST_F(LiveViewTest, KeepsTheSessionAliveWhilePlaying) {
     const VK_HANDLE play = Play(rtsp->Url(), received);
     ASSERT_TRUE(rtsp->WaitFor("PLAY"));
