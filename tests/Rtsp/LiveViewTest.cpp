@@ -165,7 +165,6 @@ TEST_F(LiveViewTest, AnswersNoMoreThanTwoChallenges) {
     ASSERT_TRUE(rtsp->WaitFor("OPTIONS", 3));
     EXPECT_EQ(VK_StopRealPlay(play), VK_OK);
     EXPECT_THAT(rtsp->Methods(), ElementsAre("OPTIONS", "OPTIONS", "OPTIONS", "TEARDOWN"));
-    rtsp.reset();  // it saw a TEARDOWN without authorization, rightly
 }
 
 TEST_F(LiveViewTest, KeepsTheSessionAliveWhilePlaying) {

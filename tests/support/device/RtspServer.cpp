@@ -158,8 +158,10 @@ void RtspServer::Serve(RtspRequest request) {
         if (cseq.empty()) violations_.push_back("a request without CSeq");
         if (request.Header("user-agent").empty()) violations_.push_back("a request without User-Agent");
         const bool authorized = Authorized(request);
-        if (!authorized && request.method != "OPTIONS")
+        // Only OPTIONS is challenged, and a client that gave up may still say goodbye.
+        if (!authorized && request.method != "OPTIONS" && request.method != "TEARDOWN") {
             violations_.push_back(request.method + " without authorization");
+        }
         // A session belongs to the connection whose SETUP made it.
         const bool hasSession = sessions_.contains(request.connection);
         const std::string session = request.Header("session");
