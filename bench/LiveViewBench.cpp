@@ -164,10 +164,10 @@ int main(int argc, char** argv) {
 
     double bestLibrary = 0;
     double bestBare = 0;
-    uint64_t fewestAllocations = UINT64_MAX;
+    uint64_t mostAllocations = 0;
     for (int round = 0; round < rounds; ++round) {
         const double library = LibraryRound(login, rtsp, stream, packets);
-        fewestAllocations = std::min<uint64_t>(fewestAllocations, allocations);
+        mostAllocations = std::max<uint64_t>(mostAllocations, allocations);
         const double bare = BareRound(rtsp, stream);
         std::printf("round %d: library %.1f MB/s, bare recv %.1f MB/s\n", round + 1, library / 1e6,
                     bare / 1e6);
@@ -181,8 +181,8 @@ int main(int argc, char** argv) {
     std::printf(
         "%zu packets of %zu bytes per round; best library %.1f MB/s, best bare recv %.1f MB/s, ratio %.2f\n",
         packets, kPacketLength, bestLibrary / 1e6, bestBare / 1e6, ratio);
-    std::printf("allocations on the delivering thread: %llu in the round with fewest, %.4f per packet\n",
-                static_cast<unsigned long long>(fewestAllocations),
-                static_cast<double>(fewestAllocations) / static_cast<double>(packets));
-    return ratio >= 0.6 && fewestAllocations == 0 ? 0 : 1;
+    std::printf("allocations on the delivering thread: %llu in the round with most, %.4f per packet\n",
+                static_cast<unsigned long long>(mostAllocations),
+                static_cast<double>(mostAllocations) / static_cast<double>(packets));
+    return ratio >= 0.6 && mostAllocations == 0 ? 0 : 1;
 }
