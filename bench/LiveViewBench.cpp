@@ -1,5 +1,5 @@
 // How fast live view hands a stream of 1,400-byte packets to the host, against a bare receive loop that reads
-// the same stream from the same server in the same run, and how often the delivering thread allocates.
+// the same stream from the same server in the same run, and how often the delivering threads allocate.
 //
 //   live_view_bench [megabytes per round, 64] [rounds, 5]
 #include <netinet/in.h>
@@ -29,15 +29,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr size_t kPacketLength = 1400;
 
-// Allocations made on the thread that delivers to the host, while a round runs.
-std::atomic<std::thread::id> watchedThread;
+// Allocations made, while a round runs, on the threads that have delivered to the host: whatever else those
+// threads do is counted too.
+thread_local bool delivers = false;
 std::atomic<bool> watching = false;
 std::atomic<uint64_t> allocations = 0;
 
 void CountAllocation() {
-    if (watching.load(std::memory_order_relaxed) && watchedThread.load() == std::this_thread::get_id()) {
+    if (delivers && watching.load(std::memory_order_relaxed))
         allocations.fetch_add(1, std::memory_order_relaxed);
-    }
 }
 
 struct Delivered {
@@ -46,7 +46,8 @@ struct Delivered {
 
     static void OnData(VK_HANDLE, const uint8_t*, uint32_t length, int32_t, void* user) {
         auto& self = *static_cast<Delivered*>(user);
-        if (self.packets++ == 0) watchedThread = std::this_thread::get_id();
+        delivers = true;
+        ++self.packets;
         self.bytes += length;
     }
 };
@@ -90,7 +91,7 @@ double LibraryRound(VK_HANDLE login, velkor_test::RtspServer& rtsp, const std::s
         .dwSize = sizeof param, .url = &url, .callback = Delivered::OnData, .user = &delivered};
     const VK_HANDLE play = VK_RealPlay(login, &param, 0);
     if (!play || !rtsp.WaitFor("PLAY", ++plays)) return 0;
-    // One packet first, so that the play is under way and its thread known before the clock starts.
+    // One packet first, so that the play is under way before the clock starts.
     rtsp.SendRaw(stream.substr(0, kPacketLength + 6));
     if (!WaitUntil([&] { return delivered.packets == 1; })) return 0;
 
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
     std::printf(
         "%zu packets of %zu bytes per round; best library %.1f MB/s, best bare recv %.1f MB/s, ratio %.2f\n",
         packets, kPacketLength, bestLibrary / 1e6, bestBare / 1e6, ratio);
-    std::printf("allocations on the delivering thread: %llu in the round with most, %.4f per packet\n",
+    std::printf("allocations on the delivering threads: %llu in the round with most, %.4f per packet\n",
                 static_cast<unsigned long long>(mostAllocations),
                 static_cast<double>(mostAllocations) / static_cast<double>(packets));
     return ratio >= 0.6 && mostAllocations == 0 ? 0 : 1;
