@@ -84,6 +84,32 @@ TEST_F(VideoRenderTest, StepsAndBuffers) {
     EXPECT_FALSE(render.QueryTime());
 }
 
+TEST_F(VideoRenderTest, ScalesVolumeAndColoursToThePlayLibrarysSteps) {
+    OpenLive();
+    EXPECT_TRUE(render.SetVolume(100));
+    EXPECT_TRUE(render.SetVolume(50));
+    EXPECT_TRUE(render.SetColor({.brightness = 255, .contrast = 0, .hue = 7, .saturation = 128}));
+    EXPECT_FALSE(render.AdjustFluency(7));
+    EXPECT_THAT(play.TakeCalls(), ElementsAre("SetVolume(32, 65535)", "SetVolume(32, 32767)",
+                                              "SetColor(32, 0, 128, 0, 64, 4)"));
+}
+
+TEST(RenderDataTest, NamesListedResolutionsByTheirCodeAndGivesTheSizeOfOthers) {
+    const std::tuple<int32_t, int32_t, uint8_t, uint16_t, uint16_t> cases[] = {
+        {1920, 1080, 18, 0, 0},
+        {352, 288, 0, 0, 0},
+        {1366, 768, kUnlistedResolution, 1366, 768},
+    };
+    for (const auto& [width, height, code, shownWidth, shownHeight] : cases) {
+        const VideoFrameDetail detail =
+            DescribeVideoFrame({.kind = kPlayVideo, .encodeType = 2, .width = width, .height = height});
+        EXPECT_EQ(detail.resolution, code) << width;
+        EXPECT_EQ(detail.width, shownWidth) << width;
+        EXPECT_EQ(detail.height, shownHeight) << width;
+        EXPECT_EQ(detail.standard, height == 288 ? 0 : 1) << width;
+    }
+}
+
 TEST_F(VideoRenderTest, AMissingEntryPointFailsOnlyWhatNeedsIt) {
     play.EntryPoints().SetVolume = nullptr;
     OpenLive();
