@@ -104,7 +104,7 @@ HandleOrError CRealPlayFunMdl::RealPlay(CDevice& device, const RealPlayParam* pa
         plays_.push_back(record);
     }
     const int started = record->stream->Start(url, 1.0F);
-    if (started < 0 || started == VK_ERROR_INVALID_PARAM) {
+    if (started < 0) {
         LOG_ERROR("start rtsp client error");
         {
             std::scoped_lock lock(mutex_);
