@@ -49,7 +49,8 @@ std::optional<int> COperateCommon::Append(const Packet& packet) {
         reply_.clear();
     } else if (!previous_) {
         return std::nullopt;  // the rest of some other message
-    } else if (header.chunkIndex != previous_->chunkIndex + 1) {
+    } else if (header.chunkIndex != previous_->chunkIndex + 1 || header.jsonLength != previous_->jsonLength ||
+               header.binaryLength != previous_->binaryLength) {
         return VK_ERROR_BAD_REPLY;
     }
     if (reply_.size() + packet.body.size() > total) return VK_ERROR_BAD_REPLY;
