@@ -7,6 +7,7 @@
 #include <velkor/session.h>
 
 #include "support/DeviceTest.h"
+#include "support/Guarded.h"
 
 namespace velkor_test {
 
@@ -28,10 +29,12 @@ public:
         return ErrorOf(VK_TransmitInfo(login, &in, &out, waitMs));
     }
 
-    std::string ReplyJson() const { return {buffer_.data(), static_cast<size_t>(out.jsonLength)}; }
-    std::string ReplyBinary() const {
+    std::string ReplyJson() { return {buffer_.data(), static_cast<size_t>(out.jsonLength)}; }
+    std::string ReplyBinary() {
         return {buffer_.data() + out.jsonLength, static_cast<size_t>(out.binaryLength)};
     }
+    // False once the library wrote behind the host's buffer.
+    bool BufferIntact() const { return buffer_.Intact(); }
 
     TransmitInParam in = Sized<TransmitInParam>();
     TransmitOutParam out = Sized<TransmitOutParam>();
@@ -39,7 +42,7 @@ public:
 private:
     std::string json_;
     std::string binary_;
-    std::vector<char> buffer_;
+    GuardedBuffer buffer_;
 };
 
 }  // namespace velkor_test

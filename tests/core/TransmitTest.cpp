@@ -29,6 +29,7 @@ TEST_F(TransmitTest, HandsOverARefusalAndRefusesWhatDoesNotFit) {
     Transmit fits(R"({"method": "demo.ask"})", "", refusal.size());
     EXPECT_EQ(fits(login), VK_ERROR_BAD_REPLY);
     EXPECT_EQ(fits.ReplyJson(), refusal);
+    EXPECT_TRUE(fits.BufferIntact());
 
     Transmit tooSmall(R"({"method": "demo.ask"})", "", refusal.size() - 1);
     EXPECT_EQ(tooSmall(login), VK_ERROR_BAD_REPLY);
