@@ -66,5 +66,20 @@ TEST_F(TransmitTest, AnOlderOutStructureGetsNoLengths) {
     EXPECT_EQ(transmit.out.jsonLength, -5);
 }
 
+TEST_F(TransmitTest, RunsTheSelfTestItemThatTheHostNames) {
+    device.On("AccessAppHelper.devSelfTest", Reply::Success(R"({"selfTestResult": 3})"));
+    const SelfTestInParam in{.dwSize = sizeof in, .item = 2};
+    auto out = Sized<SelfTestOutParam>();
+    ASSERT_TRUE(VK_GetDevSelfTest(login, &in, &out, kWait));
+    EXPECT_EQ(out.result, 3);
+    EXPECT_EQ(device.Last("AccessAppHelper.devSelfTest").params, R"({"selfTestItem": 2})"_json);
+
+    device.On("AccessAppHelper.devSelfTest",
+              Reply::Refusal(kDeviceInvalidRequest, R"({"selfTestResult": 4})"));
+    EXPECT_EQ(ErrorOf(VK_GetDevSelfTest(login, &in, &out, kWait)), VK_ERROR_BAD_REPLY);
+    EXPECT_EQ(out.result, 3);
+    EXPECT_EQ(ErrorOf(VK_GetDevSelfTest(login, nullptr, &out, kWait)), VK_ERROR_INVALID_PARAM);
+}
+
 }  // namespace
 }  // namespace velkor_test

@@ -1,0 +1,72 @@
+// The link keeps itself alive, notices a silent device, and comes back when the device does.
+#include <mutex>
+
+#include "core/Transmit.h"
+#include "platform/Clock.h"
+
+namespace velkor_test {
+namespace {
+
+using testing::ElementsAre;
+
+class LinkReports {
+public:
+    static void OnLink(VK_HANDLE, int kind, const char*, int, void* user) {
+        auto& reports = *static_cast<LinkReports*>(user);
+        std::scoped_lock lock(reports.mutex_);
+        reports.kinds_.push_back(kind);
+    }
+    std::vector<int> Kinds() {
+        std::scoped_lock lock(mutex_);
+        return kinds_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<int> kinds_;
+};
+
+class TcpSocketTest : public LibraryTest {
+protected:
+    void TearDown() override {
+        VK_Logout(login);
+        LibraryTest::TearDown();
+    }
+
+    LinkReports reports;
+    VK_HANDLE login = nullptr;
+};
+
+TEST_F(TcpSocketTest, KeepsAliveEveryTenSecondsAndGivesUpAfterAMinuteOfSilence) {
+    LoginTo logIn(device);
+    logIn.in.onDisconnect = LinkReports::OnLink;
+    logIn.in.user = &reports;
+    login = logIn();
+    ASSERT_EQ(ErrorOf(login), VK_OK);
+
+    device.Mute();
+    device.Forget();
+    for (size_t keepAlives = 1; keepAlives <= 3; ++keepAlives) {
+        platform::AdvanceTickCount(10'500);
+        ASSERT_TRUE(device.WaitFor("global.keepAlive", keepAlives));
+    }
+    EXPECT_THAT(reports.Kinds(), testing::IsEmpty());
+
+    // The keep-alives of one session all carry the same request id.
+    const auto sent = device.Requests("global.keepAlive");
+    EXPECT_EQ(sent.front().id, sent.back().id);
+    EXPECT_EQ(sent.front().params, R"({"timeout": 10})"_json);
+
+    device.RefuseConnections();
+    platform::AdvanceTickCount(30'000);
+    ASSERT_TRUE(WaitUntil([&] { return !reports.Kinds().empty(); }));
+    EXPECT_EQ(Transmit(R"({"method": "demo.ask"})")(login, kShortWait), VK_ERROR_SEND);
+
+    device.Mute(false);
+    device.RefuseConnections(false);
+    ASSERT_TRUE(WaitUntil([&] { return reports.Kinds().size() == 2; }));
+    EXPECT_THAT(reports.Kinds(), ElementsAre(VK_LINK_LOST, VK_LINK_RESTORED));
+}
+
+}  // namespace
+}  // namespace velkor_test
