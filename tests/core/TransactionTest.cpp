@@ -1,7 +1,11 @@
 // Requests and their replies on the real road: a host's transmit, the link, the simulated device and back.
+#include "core/Transaction.h"
+
 #include <thread>
 
+#include "core/Request.h"
 #include "core/Transmit.h"
+#include "exports/Export.h"
 
 namespace velkor_test {
 namespace {
@@ -154,6 +158,23 @@ TEST_F(TransactionTest, SkipsFramesWithoutTheMagicAndLegacyAnswers) {
     Transmit transmit(Request(Json::nullValue));
     ASSERT_EQ(transmit(login), VK_OK);
     EXPECT_EQ(TryParseJsonText(transmit.ReplyJson()).value()["params"], R"({"n": 3})"_json);
+}
+
+TEST_F(TransactionTest, CopiesTheWholeReplyOrItsTail) {
+    device.On(kEcho, Reply::Success(R"({"n": 1})").WithBinary("tail").InChunksOf(10));
+    const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
+    ASSERT_TRUE(held);
+
+    VELKOR::JsonReqRes whole(kEcho);
+    std::vector<uint8_t> reply;
+    ASSERT_EQ(VELKOR::SendRequestSyncCopyReply(*held, whole, reply, kWait), VK_OK);
+    const std::string text(reply.begin(), reply.end());
+    EXPECT_TRUE(text.ends_with("}tail")) << text;
+
+    VELKOR::JsonReqRes tailOnly(kEcho);
+    ASSERT_EQ(VELKOR::SendRequestSyncCopyBinary(*held, tailOnly, reply, kWait), VK_OK);
+    EXPECT_EQ(std::string(reply.begin(), reply.end()), "tail");
+    EXPECT_EQ(tailOnly.GetResult().Value(), R"({"n": 1})"_json);
 }
 
 TEST_F(TransactionTest, FailsToSendOnALostLink) {
