@@ -1,7 +1,11 @@
 // The link keeps itself alive, notices a silent device, and comes back when the device does.
+#include "core/Net/TcpSocket.h"
+
 #include <mutex>
 
+#include "core/Device.h"
 #include "core/Transmit.h"
+#include "exports/Export.h"
 #include "platform/Clock.h"
 
 namespace velkor_test {
@@ -66,6 +70,38 @@ TEST_F(TcpSocketTest, KeepsAliveEveryTenSecondsAndGivesUpAfterAMinuteOfSilence) 
     device.RefuseConnections(false);
     ASSERT_TRUE(WaitUntil([&] { return reports.Kinds().size() == 2; }));
     EXPECT_THAT(reports.Kinds(), ElementsAre(VK_LINK_LOST, VK_LINK_RESTORED));
+}
+
+class TcpSocketCaptureTest : public DeviceTest {
+protected:
+    // Their answers would take the place of those looked for.
+    TcpSocketCaptureTest() { device.On("global.keepAlive", Reply::Silence()); }
+};
+
+// The login reads its answers from the capture, which keeps the latest small frame whatever it answers.
+TEST_F(TcpSocketCaptureTest, CapturesSmallFramesAndStillDispatchesThem) {
+    const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
+    ASSERT_TRUE(held);
+    VELKOR::CTcpSocket& link = held->Link();
+    const auto answerOf = [](size_t size) {
+        std::string text = R"({"result": true, "pad": ")";
+        text += std::string(size - text.size() - 2, 'x') + "\"}";
+        return text;
+    };
+    for (const size_t size : {size_t{511}, size_t{512}}) {
+        SCOPED_TRACE(size);
+        device.Once("demo.ask", Reply::Text(answerOf(size)));
+        link.ClearCapture();
+        Transmit transmit(R"({"method": "demo.ask"})");
+        ASSERT_EQ(transmit(login), VK_OK);
+        EXPECT_EQ(transmit.ReplyJson(), answerOf(size));
+        EXPECT_EQ(link.TakeCapture(0), size < 512 ? std::optional(answerOf(size)) : std::nullopt);
+    }
+
+    device.SendRaw(ProbeAnswer(4321));
+    const auto probe = link.TakeCapture(kWait);
+    ASSERT_TRUE(probe.has_value());
+    EXPECT_EQ(*probe, ProbeAnswer(4321));
 }
 
 }  // namespace
