@@ -17,8 +17,9 @@ using VELKOR::JsonReqRes;
 
 constexpr const char* kSecret = "RecordUpdater.insert";
 
+// In small chunks, as the sealed text is long.
 Reply Echo(const ReceivedRequest& request) {
-    return Reply::Success(request.params).WithBinary(request.binary);
+    return Reply::Success(request.params).WithBinary(request.binary).InChunksOf(64);
 }
 
 void SetKeyLength(int keyLength) {
