@@ -4,8 +4,10 @@
 #include <mutex>
 
 #include "core/Device.h"
+#include "core/Net/Dispatch.h"
 #include "core/Transmit.h"
 #include "exports/Export.h"
+#include "exports/Library.h"
 #include "platform/Clock.h"
 
 namespace velkor_test {
@@ -102,6 +104,58 @@ TEST_F(TcpSocketCaptureTest, CapturesSmallFramesAndStillDispatchesThem) {
     const auto probe = link.TakeCapture(kWait);
     ASSERT_TRUE(probe.has_value());
     EXPECT_EQ(*probe, ProbeAnswer(4321));
+}
+
+class SubConnectionTest : public DeviceTest {
+protected:
+    // Their answers would count as traffic.
+    SubConnectionTest() { device.On("global.keepAlive", Reply::Silence()); }
+
+    VELKOR::ConnectParam Param() {
+        return {.address = device.Address(),
+                .port = device.Port(),
+                .streamBufferSize = 1000,
+                .connectTimeoutMs = kWait,
+                .connectAttempts = 1,
+                .networkManager = &VELKOR::TheLibrary().manager.Network()};
+    }
+};
+
+// A further link counts its traffic as the device's, and tells of its loss.
+TEST_F(SubConnectionTest, CountsTrafficAndReportsItsLoss) {
+    const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
+    ASSERT_TRUE(held);
+    std::atomic<int> losses = 0;
+    const auto link = VELKOR::ConnectTcpSocket(Param(), *held, [&] { ++losses; });
+    ASSERT_TRUE(link);
+
+    held->StartFluxStat();
+    ASSERT_TRUE(WaitUntil([&] { return device.Connections().size() == 2; }));
+    const ConnectionId sub = device.Connections().back();
+    device.SendRaw(ProbeAnswer(1), sub);
+    ASSERT_TRUE(WaitUntil([&] { return link->TakeCapture(0).has_value(); }));
+    EXPECT_EQ(held->ReadFluxStat(), 32);
+
+    device.ResetConnections(sub);
+    EXPECT_TRUE(WaitUntil([&] { return losses == 1; }));
+    link->Close();
+}
+
+TEST_F(SubConnectionTest, SaysWhyItCannotBeMade) {
+    const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
+    ASSERT_TRUE(held);
+    auto param = Param();
+    param.unsupportedFeature = true;
+    EXPECT_FALSE(VELKOR::ConnectTcpSocket(param, *held, {}));
+    EXPECT_EQ(VK_GetLastError(), VK_ERROR_UNSUPPORTED);
+
+    device.RefuseConnections();
+    EXPECT_FALSE(VELKOR::ConnectTcpSocket(Param(), *held, {}));
+    EXPECT_EQ(VK_GetLastError(), VK_ERROR_CONNECT);
+    param = Param();
+    param.connectAttempts = 0;
+    device.RefuseConnections(false);
+    EXPECT_FALSE(VELKOR::ConnectTcpSocket(param, *held, {}));
 }
 
 }  // namespace
