@@ -7,9 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -145,18 +147,43 @@ void BareSocket(benchmark::State& state) {
     for (auto _ : state) client.RoundTrip(packet);
 }
 
-BENCHMARK(TransmitInfo)->UseRealTime();
-BENCHMARK(BareSocket)->UseRealTime();
+// The machine is shared, so the two take turns in short rounds, and the ratio is the median of the rounds'.
+constexpr int kRounds = 7;
 
-// Notes the time per round trip of each benchmark as it is reported.
+void RegisterRounds() {
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string suffix = "/round:" + std::to_string(round);
+        benchmark::RegisterBenchmark(("TransmitInfo" + suffix).c_str(), TransmitInfo)
+            ->UseRealTime()
+            ->MinTime(0.2);
+        benchmark::RegisterBenchmark(("BareSocket" + suffix).c_str(), BareSocket)
+            ->UseRealTime()
+            ->MinTime(0.2);
+    }
+}
+
+// Notes the time per round trip of each round of each benchmark as it is reported.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                perRoundTrip[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred) perRoundTrip[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
+    }
+
+    // The median of the rounds' ratios; nothing when a filter left a round incomplete.
+    std::optional<double> Ratio() const {
+        std::vector<double> ratios;
+        for (int round = 0; round < kRounds; ++round) {
+            const std::string suffix = "/round:" + std::to_string(round);
+            const auto library = perRoundTrip.find("TransmitInfo" + suffix);
+            const auto floor = perRoundTrip.find("BareSocket" + suffix);
+            if (library == perRoundTrip.end() || floor == perRoundTrip.end()) return std::nullopt;
+            ratios.push_back(library->second / floor->second);
+        }
+        std::ranges::nth_element(ratios, ratios.begin() + kRounds / 2);
+        return ratios[kRounds / 2];
     }
 
     std::map<std::string, double> perRoundTrip;
@@ -167,6 +194,7 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    velkor_test::RegisterRounds();
     velkor_test::RatioReporter reporter;
     try {
         benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -176,12 +204,9 @@ int main(int argc, char** argv) {
     }
     benchmark::Shutdown();
 
-    const auto& times = reporter.perRoundTrip;
-    const auto library = times.find("TransmitInfo/real_time");
-    const auto floor = times.find("BareSocket/real_time");
-    if (library == times.end() || floor == times.end()) return 0;  // a filter left one out
-    const double ratio = library->second / floor->second;
-    std::printf("VK_TransmitInfo takes %.2f times as long as a bare socket (target: at most %.1f)\n", ratio,
+    const std::optional<double> ratio = reporter.Ratio();
+    if (!ratio) return 0;
+    std::printf("VK_TransmitInfo takes %.2f times as long as a bare socket (target: at most %.1f)\n", *ratio,
                 velkor_test::kTargetRatio);
-    return ratio <= velkor_test::kTargetRatio ? 0 : 1;
+    return *ratio <= velkor_test::kTargetRatio ? 0 : 1;
 }
