@@ -59,6 +59,36 @@ TEST_F(TransactionTest, EightThreadsGetTheirOwnRepliesInManyChunks) {
     for (const auto& failed : failures) EXPECT_THAT(failed, testing::IsEmpty());
 }
 
+TEST_F(TransactionTest, ReassemblesRepliesWhosePacketsInterleave) {
+    device.On(kEcho, Reply::Silence());
+    std::string replies[2];
+    {
+        std::jthread threads[2];
+        for (int thread = 0; thread < 2; ++thread) {
+            threads[thread] = std::jthread([&, thread] {
+                Transmit transmit(Request(thread));
+                if (transmit(login) == VK_OK) replies[thread] = transmit.ReplyJson() + transmit.ReplyBinary();
+            });
+        }
+        ASSERT_TRUE(device.WaitFor(kEcho, 2));
+        std::vector<WirePacket> packets[2];
+        for (const ReceivedRequest& request : device.Requests(kEcho)) {
+            const std::string text = "reply to " + ToJsonText(request.params);
+            packets[request.params.asInt()] =
+                CutIntoPackets({R"({"result": true})", text}, request.session, request.id, 5);
+        }
+        std::vector<WirePacket> interleaved;
+        for (size_t index = 0; index < std::max(packets[0].size(), packets[1].size()); ++index) {
+            for (const auto& reply : packets) {
+                if (index < reply.size()) interleaved.push_back(reply[index]);
+            }
+        }
+        device.SendRaw(ToBytes(interleaved));
+    }
+    EXPECT_EQ(replies[0], R"({"result": true}reply to 0)");
+    EXPECT_EQ(replies[1], R"({"result": true}reply to 1)");
+}
+
 TEST_F(TransactionTest, CutsAMessageIntoChunksOfAtMost32KiB) {
     device.On(kEcho, Reply::Success());
     for (const size_t binarySize : {size_t{0}, size_t{32'700}, size_t{70'000}}) {
