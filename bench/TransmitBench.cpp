@@ -1,6 +1,6 @@
 // A small request and its reply, through VK_TransmitInfo and through a bare blocking socket that sends the
 // same bytes to the same device. What counts is the ratio of the two, measured in one run; the program fails
-// when it is above the target.
+// when it is above the target. Run build/release/bench/velkor_bench on an otherwise idle machine.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
