@@ -1,10 +1,33 @@
 // Whether a device offers a method, from the method lists that it gives once per session.
 #include "core/Transaction.h"
+#include "core/requests/MethodRequests.h"
 #include "exports/Export.h"
 #include "support/DeviceTest.h"
 
 namespace velkor_test {
 namespace {
+
+TEST(MethodRequests, TellAMissingListFromAnEmptyOne) {
+    const struct {
+        const char* reply;
+        int all, some;
+        size_t names;
+    } cases[] = {
+        {R"({"result": true, "params": {"method": ["a.b", "a.c"]}})", VK_OK, VK_OK, 2},
+        {R"({"result": true, "params": {"method": []}})", VK_OK, VK_OK, 0},
+        {R"({"result": true, "params": {}})", VK_ERROR_FAILED, VK_OK, 0},
+        {R"({"result": true, "params": {"method": "a.b"}})", VK_ERROR_FAILED, VK_OK, 0},
+        {R"({"result": false, "params": {"method": ["a.b"]}})", VK_ERROR_FAILED, VK_ERROR_FAILED, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        VELKOR::CReqGetAllMethodList all("a.listMethod");
+        VELKOR::CReqListMethod some("a.listMethod");
+        EXPECT_EQ(all.Decode(c.reply), c.all);
+        EXPECT_EQ(some.Decode(c.reply), c.some);
+        EXPECT_EQ(some.Names().size(), c.names);
+    }
+}
 
 class MethodSupportTest : public DeviceTest {
 protected:

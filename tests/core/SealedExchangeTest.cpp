@@ -65,6 +65,10 @@ TEST_F(SealedExchangeTest, SealsUnderEachCipherAndKeyLength) {
         {{"ROAE", "RPAC", "AES"}, VK_KEY_LENGTH_128, "ROAE-128"},
         {{"ROAE"}, VK_KEY_LENGTH_256, "ROAE-256"},
         {{"NONE"}, VK_KEY_LENGTH_256, "AES-128"},
+        // Only the first ten names count.
+        {{"A", "B", "C", "D", "E", "F", "G", "H", "I", "RPAC", "ROAE", "AES"},
+         VK_KEY_LENGTH_DEFAULT,
+         "RPAC-128"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
