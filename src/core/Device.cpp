@@ -81,6 +81,10 @@ bool CDevice::Send(uint32_t requestId, const Message& message) {
 void CDevice::InstallLinkCallbacks(std::function<void()> onLost) {
     // A callback keeps the device alive while it runs, since the host may log out from inside it.
     const std::weak_ptr<CDevice> weak = weak_from_this();
+    auto onDisconnected = [weak, onLost = std::move(onLost)] {
+        if (const auto device = weak.lock()) device->linkLost_ = true;
+        if (onLost) onLost();
+    };
     const auto onReconnected = [weak] {
         const auto device = weak.lock();
         if (!device) return;
@@ -94,7 +98,8 @@ void CDevice::InstallLinkCallbacks(std::function<void()> onLost) {
         device->AddFlux(frame.size());
         DispatchDeviceMessage(*device, frame);
     };
-    link_->SetCallbacks({.disconnect = std::move(onLost), .reconnect = onReconnected, .dispatch = onFrame});
+    link_->SetCallbacks(
+        {.disconnect = std::move(onDisconnected), .reconnect = onReconnected, .dispatch = onFrame});
 }
 
 void CDevice::MakeSecureKey() {

@@ -104,8 +104,13 @@ public:
     void InstallLinkCallbacks(std::function<void()> onLost);
     // Counts the times that the link has come back by itself, each of which calls for a new login.
     uint32_t Reconnections() const { return reconnections_; }
-    bool NeedsLogin() const { return reconnections_ != loggedInAfter_; }
-    void SetLoggedInAfter(uint32_t reconnections) { loggedInAfter_ = reconnections; }
+    // From the loss of the link until the login that follows its return: the link may be up again before it
+    // says so, and the device would take requests in between for the login's answers.
+    bool NeedsLogin() const { return linkLost_ || reconnections_ != loggedInAfter_; }
+    void SetLoggedInAfter(uint32_t reconnections) {
+        loggedInAfter_ = reconnections;
+        linkLost_ = false;
+    }
 
     void SetSession(uint32_t session, LoginChallenge challenge);
     void SetLoginInfo(const LoginOutParam& info);
@@ -136,6 +141,7 @@ private:
     std::atomic<uint32_t> session_ = 0;
     std::atomic<uint32_t> reconnections_ = 0;
     std::atomic<uint32_t> loggedInAfter_ = 0;
+    std::atomic<bool> linkLost_ = false;
 
     OperationTable<COperateCommon> requests_;       // by request id
     OperationTable<COperateNotify> notifications_;  // by callback id

@@ -77,14 +77,14 @@ TEST_F(SealedExchangeTest, SealsUnderEachCipherAndKeyLength) {
         LogInAgain();
 
         Json::Value reply;
-        ASSERT_EQ(Send(kSecret, R"({"card": "0042", "pin": "1234"})", reply), VK_OK);
+        ASSERT_EQ(Send(kSecret, R"({"card": "0042", "pin": "secret 1234"})", reply), VK_OK);
         const ReceivedRequest request = device.Last(kSecret);
         EXPECT_TRUE(request.sealed);
         EXPECT_EQ(request.envelope["method"], "system.multiSec");
         EXPECT_EQ(request.envelope["params"]["cipher"], c.name);
-        EXPECT_EQ(request.params, R"({"card": "0042", "pin": "1234"})"_json);
-        EXPECT_EQ(reply, R"({"card": "0042", "pin": "1234"})"_json);
-        EXPECT_EQ(device.RawBytes().find("1234"), std::string::npos);
+        EXPECT_EQ(request.params, R"({"card": "0042", "pin": "secret 1234"})"_json);
+        EXPECT_EQ(reply, R"({"card": "0042", "pin": "secret 1234"})"_json);
+        EXPECT_EQ(device.RawBytes().find("secret 1234"), std::string::npos);
     }
 }
 
@@ -154,12 +154,7 @@ TEST_F(SealedExchangeTest, ReportsWhatGoesWrongWithTheEnvelope) {
         {"a refusal in the clear",
          [&] { device.Once(kSecret, Reply::Refusal(kDeviceInvalidRequest).Unsealed()); },
          VK_ERROR_CODE(0x400)},
-        {"content that opens to no JSON",
-         [&] {
-             device.Once(kSecret,
-                         Reply::Body(R"({"result": true, "params": {"content": "AAAAAAAAAAAAAAAAAAAAAA=="}})")
-                             .Unsealed());
-         },
+        {"content that opens to no JSON", [&] { device.Once(kSecret, Reply::Text("no JSON")); },
          VK_ERROR_FAILED},
         {"content that is no Base64",
          [&] {

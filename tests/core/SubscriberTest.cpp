@@ -108,9 +108,10 @@ TEST_F(SubscriberTest, StopsRoutingWhenClosedOrWhenTheLinkComesBack) {
     EXPECT_FALSE(Subscriber::ForCallback(*held, 0, callbackPushes.Handler()));
 
     byCallback.Close();
+    // Refused as unknown once the session is back on both sides.
     device.ResetConnections();
-    ASSERT_TRUE(
-        WaitUntil([&] { return Transmit(R"({"method": "demo.ask"})")(login, kShortWait) != VK_ERROR_SEND; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Transmit(R"({"method": "demo.ask"})")(login, kShortWait) == VK_ERROR_BAD_REPLY; }));
     mark = Subscriber::ForSid(*held, 7, marks.Handler());
     device.Push(SidPush("a.sid", 5));
     PushAndWait(CallbackPush("a.callback", 9));

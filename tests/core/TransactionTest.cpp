@@ -207,6 +207,19 @@ TEST_F(TransactionTest, CopiesTheWholeReplyOrItsTail) {
     EXPECT_EQ(tailOnly.GetResult().Value(), R"({"n": 1})"_json);
 }
 
+// Polls all through the reconnection, so that a request would slip in before the new login if it could.
+TEST_F(TransactionTest, NoRequestGoesOutOnAReturningLinkBeforeItsLogin) {
+    device.ResetConnections();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Transmit(Request(Json::nullValue))(login, kShortWait) == VK_ERROR_BAD_REPLY; }));
+    const auto sessions = device.Sessions();
+    ASSERT_EQ(sessions.size(), 1U);
+    for (const ReceivedRequest& request : device.Requests(kEcho)) {
+        EXPECT_EQ(request.connection, sessions.begin()->first);
+        EXPECT_EQ(request.session, sessions.begin()->second);
+    }
+}
+
 TEST_F(TransactionTest, FailsToSendOnALostLink) {
     device.RefuseConnections();
     device.ResetConnections();
