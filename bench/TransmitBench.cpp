@@ -1,6 +1,6 @@
 // A small request and its reply, through VK_TransmitInfo and through a bare blocking socket that sends the
 // same bytes to the same device. What counts is the ratio of the two, measured in one run; the program fails
-// when it is above the target. Run build/release/bench/velkor_bench on an otherwise idle machine.
+// when it is above the target. Run build/release/bench/transmit_bench on an otherwise idle machine.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <velkor/velkor.h>
 
+#include "support/HostLogin.h"
 #include "support/SimulatedDevice.h"
 
 namespace velkor_test {
@@ -32,15 +33,7 @@ struct Setup {
     Setup() : device({.record = false}) {
         device.Answer(kMethod, R"({"channel": 1, "enable": true, "name": "General"})");
         if (!VK_Startup(2)) throw std::runtime_error("the library did not start");
-        const Credentials account = device.Account();
-        LoginInParam in{.dwSize = sizeof in,
-                        .address = device.Address(),
-                        .port = device.Port(),
-                        .userName = account.user.c_str(),
-                        .password = account.password.c_str(),
-                        .skipProbe = VK_TRUE};
-        LoginOutParam out{.dwSize = sizeof out};
-        login = VK_Login(&in, &out);
+        login = LogInAsHost(device, false);
         if (!login) throw std::runtime_error("the library could not log in");
     }
     ~Setup() {
