@@ -10,8 +10,10 @@
 #include <velkor/config.h>
 #include <velkor/control.h>
 #include <velkor/errors.h>
+#include <velkor/events.h>
 #include <velkor/library.h>
 #include <velkor/live.h>
+#include <velkor/logs.h>
 #include <velkor/record_types.h>
 #include <velkor/records.h>
 #include <velkor/session.h>

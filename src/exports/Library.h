@@ -8,6 +8,7 @@
 #include "core/Manager.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/control/ControlFunMdl.h"
+#include "management/log/QueryLogFunMdl.h"
 #include "management/matrix/MatrixFunMdl.h"
 
 namespace VELKOR {
@@ -26,7 +27,7 @@ struct Library {
 
     CMatrixFunMdl matrix{manager};
 
-    // log query
+    CQueryLogFunMdl log{manager};
 
     CAlarmFunMdl alarm{manager};
 

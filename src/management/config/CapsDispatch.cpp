@@ -1,8 +1,10 @@
 // VK_QuerySystemInfo and VK_GetDevCaps: from a capability type to the operation that answers it.
 #include "alarm_access/AccessFunMdl.h"
+#include "alarm_access/events/EventRequests.h"
 #include "foundation/Log.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/config/HostQuery.h"
+#include "management/log/QueryLogFunMdl.h"
 
 namespace VELKOR {
 namespace {
@@ -11,6 +13,7 @@ namespace {
 // an int32_t.
 constexpr QueryTable kSystemInfoTable = {
     // Alarm panels and access controllers.
+    {VK_SYSTEM_INFO_EVENT_MANAGER, Forward<GetEventManagerCaps>},
 
     // Speakers.
     {VK_SYSTEM_INFO_SPEAKER, Forward<CAccessFunMdl::SpeakGetCaps>},
@@ -18,6 +21,7 @@ constexpr QueryTable kSystemInfoTable = {
     // Files.
 
     // The device's log.
+    {VK_SYSTEM_INFO_LOG, Forward<CQueryLogFunMdl::GetLogCaps>},
 };
 
 // A handler gets the host's two pointers unchecked, and no length.

@@ -6,6 +6,7 @@
 #include "foundation/Versioned.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/control/ControlFunMdl.h"
+#include "management/log/QueryLogFunMdl.h"
 
 namespace VELKOR {
 namespace {
@@ -60,6 +61,7 @@ constexpr ControlRow kControls[] = {
     {VK_CONTROL_STOP_SPEAKER, Call<CControlFunMdl::SpeakPlayControl>},
     {VK_CONTROL_OPEN_DOOR, Call<CControlFunMdl::OpenDoor>},
     {VK_CONTROL_CONFIRM_EVENT, Call<CControlFunMdl::ConfirmEvent>},
+    {VK_CONTROL_CLEAR_LOG, Call<CQueryLogFunMdl::ClearLog>},
     {VK_CONTROL_INSERT_RECORD, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_UPDATE_RECORD, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_REMOVE_RECORD, Call<CControlFunMdl::UpdateRecord>},

@@ -1,0 +1,146 @@
+#include "alarm_access/AlarmFunMdl.h"
+
+#include <new>
+
+#include "alarm_access/events/EventRenewal.h"
+#include "alarm_access/events/EventRequests.h"
+#include "alarm_access/events/EventSubscription.h"
+#include "core/Device.h"
+#include "core/LastError.h"
+#include "core/Manager.h"
+#include "foundation/Log.h"
+
+namespace VELKOR {
+namespace {
+
+// A push beyond this, JSON and tail together, is not taken in.
+constexpr size_t kMaxEventPushSize = 10'240;
+
+}  // namespace
+
+CAlarmFunMdl::CAlarmFunMdl(CManager& manager) : IFunMdl(manager) { manager.SetEventSource(*this); }
+
+HandleOrError CAlarmFunMdl::Subscribe(CDevice& device, const EventSubscribeParam* in, int waitMs) {
+    if (!HasSize(in)) return VK_ERROR_INVALID_HANDLE;
+    const EventSubscribeParam param = SubscribeParamFrom(*in);
+
+    auto events = DeviceObject::Open<CReqEventDestroy>(device, CReqEventInstance(), waitMs);
+    if (!events) return events.Error();
+
+    // Pushes may follow the reply at once, so the subscription must be able to take them before it is listed.
+    const auto subscription = std::make_shared<EventSubscription>(device, param);
+    CReqEventAttach attach(subscription->Codes());
+    attach.SetObject(events.Id());
+    Subscriber route;
+    if (const int error = SendAttach(device, attach, waitMs, PushHandlerFor(subscription), route))
+        return error;
+    if (attach.Sid() == 0) return VK_ERROR_UNSUPPORTED;
+    if (!route)
+        LOG_WARN("The device gave SID %u to two subscriptions; the older one gets its events", attach.Sid());
+
+    subscription->Route(events.Release(), attach.Sid(), std::move(route));
+    const VK_HANDLE handle = NewHandle();
+    subscriptions_.Add(handle, subscription);
+    return handle;
+}
+
+int CAlarmFunMdl::StopSubscribe(VK_HANDLE handle) {
+    const auto subscription = subscriptions_.Take(handle);
+    if (!subscription) {
+        CLastError::SetLastError(VK_ERROR_INVALID_HANDLE);
+        return -1;
+    }
+    EndSubscriptions({&subscription, 1});
+    return VK_OK;
+}
+
+void CAlarmFunMdl::EndSubscriptions(std::span<const std::shared_ptr<EventSubscription>> subscriptions) {
+    for (const auto& subscription : subscriptions) {
+        // Whatever the device answers, the library forgets the subscription.
+        subscription->Detach();
+        subscription->Close();
+    }
+}
+
+PushHandler CAlarmFunMdl::PushHandlerFor(const std::shared_ptr<EventSubscription>& subscription) {
+    // A route is closed before its subscription goes, so the handler never outlives it.
+    return [this, subscription = subscription.get()](const Push& push) { OnEventPush(*subscription, push); };
+}
+
+void CAlarmFunMdl::OnEventPush(const EventSubscription& subscription, const Push& push) {
+    if (subscription.IsClosed()) return;
+    if (push.Size() > kMaxEventPushSize) {
+        LOG_WARN("Dropped an event push of %zu bytes, more than %zu", push.Size(), kMaxEventPushSize);
+        return;
+    }
+    try {
+        std::vector<EventRecord> events;
+        if (DecodeEventPush(push.root, push.tail, events) != VK_OK) {
+            LOG_WARN("Dropped a push that is no list of events");
+            return;
+        }
+        std::deque<QueuedEvent> wanted;
+        const VK_HANDLE login = subscription.Device().Handle();
+        for (EventRecord& event : events) {
+            if (subscription.Wants(event.Code())) {
+                wanted.push_back({login, subscription.Callback(), subscription.User(), std::move(event)});
+            }
+        }
+        if (wanted.empty()) return;
+        {
+            std::scoped_lock lock(queueMutex_);
+            for (QueuedEvent& event : wanted) queue_.push_back(std::move(event));
+        }
+        Manager().SignalAlarm();
+    } catch (const std::bad_alloc&) {
+        LOG_WARN("Dropped an event push of %zu bytes: out of memory", push.Size());
+    }
+}
+
+void CAlarmFunMdl::DispatchOneEvent() {
+    std::optional<QueuedEvent> event;
+    bool more = false;
+    {
+        std::scoped_lock lock(queueMutex_);
+        if (queue_.empty()) return;
+        event.emplace(std::move(queue_.front()));
+        queue_.pop_front();
+        more = !queue_.empty();
+    }
+    if (more) Manager().SignalAlarm();
+    const AlarmEventInfo& info = event->record.Info();
+    if (event->login && event->callback) event->callback(event->login, info.code, &info, event->user);
+}
+
+std::unique_ptr<IRenewal> CAlarmFunMdl::BeginRenewal(CDevice& device) {
+    std::vector<std::weak_ptr<EventSubscription>> renewed;
+    for (const auto& subscription : subscriptions_.AllOf(device)) {
+        subscription->Unroute();
+        renewed.push_back(subscription);
+    }
+    if (renewed.empty()) return nullptr;
+    return std::make_unique<EventRenewal>(*this, device, std::move(renewed));
+}
+
+int CAlarmFunMdl::ReleaseDevice(CDevice& device) {
+    EndSubscriptions(subscriptions_.TakeAllOf(device));
+    std::deque<QueuedEvent> dropped;  // freed outside the lock
+    std::scoped_lock lock(queueMutex_);
+    std::deque<QueuedEvent> kept;
+    for (QueuedEvent& event : queue_) {
+        (event.login == device.Handle() ? dropped : kept).push_back(std::move(event));
+    }
+    queue_.swap(kept);
+    return VK_OK;
+}
+
+int CAlarmFunMdl::Stop() {
+    EndSubscriptions(subscriptions_.TakeAll());
+    // The event thread has stopped, and the devices are gone.
+    std::deque<QueuedEvent> dropped;
+    std::scoped_lock lock(queueMutex_);
+    dropped.swap(queue_);
+    return VK_OK;
+}
+
+}  // namespace VELKOR

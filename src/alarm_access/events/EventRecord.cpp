@@ -1,0 +1,113 @@
+#include "alarm_access/events/EventRecord.h"
+
+#include <algorithm>
+
+#include "alarm_access/events/EventCodeTable.h"
+#include "alarm_access/events/EventDetails.h"
+#include "foundation/Log.h"
+#include "foundation/NetTime.h"
+#include "foundation/Text.h"
+
+namespace VELKOR {
+namespace {
+
+constexpr std::string_view kEventStream = "client.notifyEventStream";
+
+const NamedDetail* FindNamedDetail(std::string_view code) {
+    for (const auto details : {AlarmDetails(), AccessDetails()}) {
+        const auto found = std::ranges::find_if(
+            details, [&](const NamedDetail& detail) { return EqualsIgnoreCase(detail.code, code); });
+        if (found != details.end()) return &*found;
+    }
+    return nullptr;
+}
+
+const TypedDetail* FindTypedDetailOf(std::string_view code) {
+    return FindTypedDetail(GetEventCodeTable().GetAlarmType(code));
+}
+
+int32_t ActionOf(JsonView action) {
+    constexpr NameTable kActions(
+        {{"Start", VK_EVENT_START}, {"Stop", VK_EVENT_STOP}, {"Pulse", VK_EVENT_PULSE}});
+    return kActions.FindIgnoringCase(action.AsText()).value_or(VK_EVENT_OTHER);
+}
+
+}  // namespace
+
+EventRecord::~EventRecord() {
+    if (!info_.detail) return;
+    if (EqualsIgnoreCase(Code(), "Fingerprint")) {
+        std::free(const_cast<uint8_t*>(static_cast<FingerprintInfo*>(info_.detail)->packetData));
+    } else if (const TypedDetail* typed = FindTypedDetailOf(Code()); typed && typed->releaseNote) {
+        LOG_INFO("%s", typed->releaseNote);
+    }
+    std::free(info_.detail);
+}
+
+bool IsKnownEventCode(std::string_view code) { return FindNamedDetail(code) || FindTypedDetailOf(code); }
+
+void DecodeEventData(const EventInput& input, AlarmEventInfo& info) {
+    info.detail = nullptr;
+    info.detailSize = 0;
+    if (input.data.Type() != Json::objectValue) return;
+    const std::string_view code = info.code;
+    if (const NamedDetail* named = FindNamedDetail(code)) {
+        if (named->build) named->build(input, info);
+    } else if (const TypedDetail* typed = FindTypedDetailOf(code)) {
+        typed->build(input, info);
+    }
+}
+
+int DecodeEventPush(JsonView root, Bytes tail, std::vector<EventRecord>& events) {
+    const JsonView list = root["params"]["eventList"];
+    if (!EqualsIgnoreCase(root["method"].AsText(), kEventStream) || list.Type() != Json::arrayValue)
+        return VK_ERROR_BAD_REPLY;
+
+    events.reserve(events.size() + list.Size());
+    for (const JsonView entry : list) {
+        // A code that does not fit the record cannot be a known one, so nothing is ever cut.
+        const std::string_view code = entry["Code"].AsText();
+        if (code.size() >= sizeof(AlarmEventInfo::code) || !IsKnownEventCode(code)) continue;
+
+        const JsonView index = entry["Index"];
+        const EventInput input{.data = entry["Data"],
+                               .index = index.IsInt() || index.IsUInt() ? index.AsInt() : 0,
+                               .action = ActionOf(entry["Action"]),
+                               .tail = tail};
+        AlarmEventInfo& info = events.emplace_back().Info();
+        info.dwSize = sizeof info;
+        CopyText(code, info.code);
+        info.index = input.index;
+        info.action = input.action;
+        DecodeEventData(input, info);
+    }
+    return VK_OK;
+}
+
+void LogNoMemoryFor(size_t size) { LOG_ERROR("Failed to malloc memory, size:%d", static_cast<int>(size)); }
+
+NetTime EventTime(JsonView data) {
+    NetTime time{};
+    UtcToNetTime(data["UTC"].AsInt(), data["UTCMS"].AsInt(), time);
+    return time;
+}
+
+void ReadRealTime(JsonView data, VK_BOOL& valid, NetTime& time) {
+    if (!data.Has("RealUTC")) return;
+    valid = VK_TRUE;
+    UtcToNetTime(data["RealUTC"].AsInt(), data["UTCMS"].AsInt(), time);
+}
+
+int32_t WordIndexIgnoringCase(JsonView text, std::initializer_list<std::string_view> words, int32_t first,
+                              int32_t otherwise) {
+    const std::string_view value = text.AsText();
+    const auto found =
+        std::ranges::find_if(words, [&](std::string_view word) { return EqualsIgnoreCase(word, value); });
+    return found == words.end() ? otherwise : first + static_cast<int32_t>(found - words.begin());
+}
+
+TriggerMode ParseTriggerMode(JsonView data) {
+    return WordIndexIgnoringCase(data["TriggerMode"], {"", "Net", "Keyboard", "RemoteControl"}, 0);
+}
+
+}  // namespace VELKOR

@@ -1,0 +1,102 @@
+#include "alarm_access/events/EventRenewal.h"
+
+#include "alarm_access/AlarmFunMdl.h"
+#include "alarm_access/events/EventSubscription.h"
+#include "foundation/Log.h"
+
+namespace VELKOR {
+namespace {
+
+// For each reply; then the subscription is tried again.
+constexpr std::chrono::milliseconds kReplyWait{12'000};
+
+}  // namespace
+
+EventRenewal::EventRenewal(CAlarmFunMdl& module, CDevice& device,
+                           std::vector<std::weak_ptr<EventSubscription>> pending)
+    : module_(module), device_(device), pending_(std::move(pending)) {}
+
+bool EventRenewal::Step() {
+    for (bool goOn = true; goOn;) {
+        if (current_ >= pending_.size()) return true;
+        const auto subscription = pending_[current_].lock();
+        if (!subscription || subscription->IsClosed()) {
+            Next();
+            continue;
+        }
+        switch (state_) {
+            case State::kSendInstance: goOn = SendInstance(); break;
+            case State::kWaitInstance: goOn = WaitInstance(); break;
+            case State::kSendAttach: goOn = SendAttach(); break;
+            case State::kWaitAttach: goOn = WaitAttach(); break;
+        }
+    }
+    return current_ >= pending_.size();
+}
+
+bool EventRenewal::SendInstance() {
+    attachReply_.reset();
+    attach_.reset();
+    instanceReply_.reset();
+    instance_ = std::make_unique<CReqEventInstance>();
+    instanceReply_ = std::make_unique<PendingRequest>(device_, *instance_);
+    sentAt_ = std::chrono::steady_clock::now();
+    state_ = State::kWaitInstance;
+    return false;
+}
+
+bool EventRenewal::WaitInstance() {
+    const int error = instanceReply_->Wait(0);
+    if (error == VK_ERROR_TIMEOUT) return Waiting();
+    if (error != VK_OK || instance_->Decode(instanceReply_->Reply().json) != VK_OK) return Fail();
+    object_ = instance_->ObjectId();
+    instanceReply_.reset();
+    state_ = State::kSendAttach;
+    return true;
+}
+
+bool EventRenewal::SendAttach() {
+    const auto subscription = pending_[current_].lock();
+    attach_ = std::make_unique<CReqEventAttach>("All");
+    attach_->SetObject(object_);
+    attachReply_ = std::make_unique<PendingAttach>(device_, *attach_, module_.PushHandlerFor(subscription));
+    sentAt_ = std::chrono::steady_clock::now();
+    state_ = State::kWaitAttach;
+    return false;
+}
+
+bool EventRenewal::WaitAttach() {
+    const int error = attachReply_->Wait(0);
+    if (error == VK_ERROR_TIMEOUT) return Waiting();
+    if (error != VK_OK || attach_->Sid() == 0) return Fail();
+    const auto subscription = pending_[current_].lock();
+    if (subscription) subscription->Route(object_, attach_->Sid(), attachReply_->TakeSubscriber());
+    Next();
+    return true;
+}
+
+bool EventRenewal::Waiting() {
+    if (std::chrono::steady_clock::now() - sentAt_ < kReplyWait) {
+        LOG_INFO("[%d]data of begin wait alarm  consult ack not received\n",
+                 state_ == State::kWaitInstance ? 5 : 7);
+        return false;
+    }
+    return Fail();
+}
+
+bool EventRenewal::Fail() {
+    LOG_INFO("[%d]event subscription not renewed, trying again\n", state_ == State::kWaitInstance ? 6 : 8);
+    state_ = State::kSendInstance;
+    return false;
+}
+
+void EventRenewal::Next() {
+    attachReply_.reset();
+    attach_.reset();
+    instanceReply_.reset();
+    instance_.reset();
+    ++current_;
+    state_ = State::kSendInstance;
+}
+
+}  // namespace VELKOR

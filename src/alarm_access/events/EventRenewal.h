@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "alarm_access/events/EventRequests.h"
+#include "core/FunMdl.h"
+#include "core/PendingRequest.h"
+#include "core/Subscriber.h"
+
+namespace VELKOR {
+
+class CAlarmFunMdl;
+class EventSubscription;
+
+// Subscribes a device's subscriptions anew once it has been logged in again, one after the other: for each, a
+// new event-manager object, then an attach to every code. The host's own list still decides what reaches it.
+// A step that finds a reply waiting goes on to the next request at once.
+class EventRenewal final : public IRenewal {
+public:
+    EventRenewal(CAlarmFunMdl& module, CDevice& device,
+                 std::vector<std::weak_ptr<EventSubscription>> pending);
+
+    bool Step() override;
+
+private:
+    enum class State { kSendInstance, kWaitInstance, kSendAttach, kWaitAttach };
+
+    // Each gives the state to go on in, and whether to go on now.
+    bool SendInstance();
+    bool WaitInstance();
+    bool SendAttach();
+    bool WaitAttach();
+    // Starts the current subscription over at the next step.
+    bool Fail();
+    bool Waiting();
+    void Next();
+
+    CAlarmFunMdl& module_;
+    CDevice& device_;
+    std::vector<std::weak_ptr<EventSubscription>> pending_;
+    size_t current_ = 0;
+    State state_ = State::kSendInstance;
+    std::chrono::steady_clock::time_point sentAt_;
+
+    // Destroyed request last.
+    std::unique_ptr<CReqEventInstance> instance_;
+    std::unique_ptr<PendingRequest> instanceReply_;
+    uint32_t object_ = 0;
+    std::unique_ptr<CReqEventAttach> attach_;
+    std::unique_ptr<PendingAttach> attachReply_;
+};
+
+}  // namespace VELKOR

@@ -1,0 +1,68 @@
+#include "alarm_access/events/EventSubscription.h"
+
+#include "alarm_access/events/EventRequests.h"
+#include "core/Device.h"
+#include "core/Transaction.h"
+#include "foundation/JsonFields.h"
+#include "foundation/Text.h"
+
+namespace VELKOR {
+
+EventSubscription::EventSubscription(CDevice& device, const EventSubscribeParam& param)
+    : device_(device.shared_from_this()),
+      callback_(param.callback),
+      user_(param.user),
+      codes_(FieldText(param.codes.codes)),
+      wantsAll_(EqualsIgnoreCase(codes_, "All")) {}
+
+bool EventSubscription::Wants(std::string_view code) const {
+    return wantsAll_ || codes_.find(code) != std::string::npos;
+}
+
+bool EventSubscription::Route(uint32_t object, uint32_t sid, Subscriber route) {
+    std::unique_lock lock(mutex_);
+    if (closed_) {
+        lock.unlock();
+        return false;
+    }
+    object_ = object;
+    sid_ = sid;
+    std::swap(route_, route);
+    lock.unlock();
+    return true;  // the route replaced is closed here, outside the lock
+}
+
+void EventSubscription::Unroute() {
+    Subscriber old;
+    std::scoped_lock lock(mutex_);
+    sid_ = 0;
+    object_ = 0;
+    std::swap(old, route_);
+}
+
+int EventSubscription::Detach() {
+    uint32_t object = 0;
+    uint32_t sid = 0;
+    {
+        std::scoped_lock lock(mutex_);
+        object = object_;
+        sid = sid_;
+    }
+    CReqEventDetach detach(codes_, sid, object);
+    if (const int error = SendRequestSync(*device_, detach, kDefaultWait)) return error;
+    CReqEventDestroy destroy;
+    destroy.SetObject(object);
+    return SendRequestSync(*device_, destroy, kDefaultWait);
+}
+
+void EventSubscription::Close() {
+    closed_ = true;
+    Subscriber route;
+    {
+        std::scoped_lock lock(mutex_);
+        std::swap(route, route_);
+    }
+    route.Close();
+}
+
+}  // namespace VELKOR

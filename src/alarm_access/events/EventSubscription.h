@@ -1,0 +1,55 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+#include <velkor/events.h>
+
+#include "core/Subscriber.h"
+
+namespace VELKOR {
+
+class CDevice;
+
+// One subscription of a host. The device's event-manager object and the SID that routes its pushes change
+// when the subscription is renewed after a lost link.
+class EventSubscription {
+public:
+    EventSubscription(CDevice& device, const EventSubscribeParam& param);
+
+    CDevice& Device() const { return *device_; }
+    SubscribeEventCallback Callback() const { return callback_; }
+    void* User() const { return user_; }
+    std::string_view Codes() const { return codes_; }
+
+    // Whether the host asked for events of this code.
+    bool Wants(std::string_view code) const;
+
+    // False, with the route dropped, once the subscription is closed.
+    bool Route(uint32_t object, uint32_t sid, Subscriber route);
+    // Forgets the SID of a session that is over.
+    void Unroute();
+
+    // Ends the subscription on the device. The result is the detach's, or else the destroy's.
+    int Detach();
+    // Routes no more pushes; returns once no handler is running on another thread.
+    void Close();
+    bool IsClosed() const { return closed_; }
+
+private:
+    const std::shared_ptr<CDevice> device_;
+    const SubscribeEventCallback callback_;
+    void* const user_;
+    const std::string codes_;
+    const bool wantsAll_;
+
+    std::atomic<bool> closed_ = false;
+    std::mutex mutex_;  // guards the three below
+    uint32_t object_ = 0;
+    uint32_t sid_ = 0;
+    Subscriber route_;
+};
+
+}  // namespace VELKOR
