@@ -56,10 +56,21 @@ bool EventRenewal::WaitInstance() {
 }
 
 bool EventRenewal::SendAttach() {
-    const auto subscription = pending_[current_].lock();
+    const std::weak_ptr<EventSubscription> weak = pending_[current_];
     attach_ = std::make_unique<CReqEventAttach>("All");
     attach_->SetObject(object_);
-    attachReply_ = std::make_unique<PendingAttach>(device_, *attach_, module_.PushHandlerFor(subscription));
+    // The new SID is routed, and the subscription told, as soon as the reply is here: pushes may follow it at
+    // once, and a stop in the meantime must end the new subscription, not the old one.
+    const auto onReply = [this, weak, object = object_](const Message& reply) {
+        Json::Value json;
+        const auto subscription = weak.lock();
+        if (!subscription || !ParseJson(reply.json, json) || !JsonView(json)["result"].AsBool()) return;
+        const uint32_t sid = JsonView(json)["params"]["SID"].AsUInt();
+        if (sid == 0) return;
+        subscription->Route(object, sid,
+                            Subscriber::ForSid(device_, sid, module_.PushHandlerFor(subscription)));
+    };
+    attachReply_ = std::make_unique<PendingRequest>(device_, *attach_, Bytes{}, onReply);
     sentAt_ = std::chrono::steady_clock::now();
     state_ = State::kWaitAttach;
     return false;
@@ -68,9 +79,8 @@ bool EventRenewal::SendAttach() {
 bool EventRenewal::WaitAttach() {
     const int error = attachReply_->Wait(0);
     if (error == VK_ERROR_TIMEOUT) return Waiting();
-    if (error != VK_OK || attach_->Sid() == 0) return Fail();
-    const auto subscription = pending_[current_].lock();
-    if (subscription) subscription->Route(object_, attach_->Sid(), attachReply_->TakeSubscriber());
+    if (error != VK_OK || attach_->Decode(attachReply_->Reply().json) != VK_OK || attach_->Sid() == 0)
+        return Fail();
     Next();
     return true;
 }

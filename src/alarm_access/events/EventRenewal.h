@@ -49,7 +49,7 @@ private:
     std::unique_ptr<PendingRequest> instanceReply_;
     uint32_t object_ = 0;
     std::unique_ptr<CReqEventAttach> attach_;
-    std::unique_ptr<PendingAttach> attachReply_;
+    std::unique_ptr<PendingRequest> attachReply_;
 };
 
 }  // namespace VELKOR
