@@ -1,0 +1,142 @@
+// How fast events reach a host's callback, from the device's socket on: measured against how fast JsonCpp
+// alone parses the same pushes on this machine in the same run, so that the figure means the same everywhere.
+// Exits with 1 when the ratio falls below its floor.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include <benchmark/benchmark.h>
+#include <json/json.h>
+#include <velkor/velkor.h>
+
+#include "support/SimulatedDevice.h"
+#include "support/device/EventPushes.h"
+
+namespace {
+
+using namespace velkor_test;
+
+// Delivery costs a parse per push and the decoding besides: a floor that leaves room for about two parses.
+constexpr double kFloor = 0.35;
+constexpr int kEventsPerRun = 4000;
+
+// A mix of what devices send most: alarm inputs, doors and cards, each event in a push of its own.
+std::vector<WireMessage> SamplePushes() {
+    const std::vector<DeviceEvent> events = {
+        {"AlarmLocal", "Start", 1,
+         R"({"UTC": 1657699750, "UTCMS": 12, "SenseMethod": "DoorMagnetism", "EventID": 9})"},
+        {"AccessControl", "Pulse", 0,
+         R"({"Name": "Gate 1", "UTC": 1657699750, "Type": "Entry", "Method": 1, "CardNo": "A1B2C3D4",
+             "UserID": "1002", "SnapURL": "http://device/snap/1.jpg", "ReaderID": "1", "Status": 1,
+             "CardType": 0, "ErrorCode": 0, "RecNo": 4411, "SN": "XK1923"})"},
+        {"DoorStatus", "Pulse", 0, R"({"UTC": 1657699750, "Status": "Open", "SN": "XK1923"})"},
+        {"VideoMotion", "Stop", 2, R"({"UTC": 1657699750})"},
+        {"ArmModeChange", "Pulse", 0,
+         R"({"UTC": 1657699750, "Mode": "Arming", "ID": 3, "TriggerMode": "Net"})"},
+        {"WireLessDevLowPower", "Start", 0,
+         R"({"LowPower": true, "UTC": 1657699750, "ID": 7, "Type": "Defence"})"},
+    };
+    std::vector<WireMessage> pushes;
+    for (const DeviceEvent& event : events) pushes.push_back(EventPush(1, {event}));
+    return pushes;
+}
+
+void ParseWithJsonCpp(benchmark::State& state) {
+    const auto pushes = SamplePushes();
+    const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    size_t next = 0;
+    for (auto _ : state) {
+        const std::string& text = pushes[next++ % pushes.size()].json;
+        Json::Value root;
+        std::string errors;
+        benchmark::DoNotOptimize(reader->parse(text.data(), text.data() + text.size(), &root, &errors));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+std::atomic<int> delivered = 0;
+
+void CountEvent(VK_HANDLE, const char*, const AlarmEventInfo* info, void*) {
+    benchmark::DoNotOptimize(info->detail);
+    delivered.fetch_add(1, std::memory_order_relaxed);
+}
+
+void DeliverToHost(benchmark::State& state) {
+    VK_Startup(4);
+    SimulatedDevice device({.record = false});
+    AcceptSubscriptions(device);
+    const Credentials account = device.Account();
+    LoginInParam in{.dwSize = sizeof in,
+                    .address = device.Address(),
+                    .port = device.Port(),
+                    .userName = account.user.c_str(),
+                    .password = account.password.c_str(),
+                    .skipProbe = VK_TRUE};
+    LoginOutParam out{.dwSize = sizeof out};
+    const VK_HANDLE login = VK_Login(&in, &out);
+    EventSubscribeParam param{
+        .dwSize = sizeof param, .codes = {sizeof(EventCodeList), "All"}, .callback = CountEvent};
+    const VK_HANDLE subscription = login ? VK_Subscribe(login, &param, nullptr, 5000) : nullptr;
+    if (!subscription) {
+        state.SkipWithError("no subscription");
+        VK_Cleanup();
+        return;
+    }
+
+    // The device's own work is done beforehand: one write of every packet.
+    const auto [connection, session] = *device.Sessions().begin();
+    const auto pushes = SamplePushes();
+    std::string bytes;
+    for (int i = 0; i < kEventsPerRun; ++i)
+        bytes += ToBytes(CutIntoPackets(pushes[i % pushes.size()], session, 0));
+
+    for (auto _ : state) {
+        delivered = 0;
+        const auto start = std::chrono::steady_clock::now();
+        device.SendRaw(bytes, connection);
+        while (delivered.load(std::memory_order_relaxed) < kEventsPerRun) std::this_thread::yield();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * kEventsPerRun);
+    VK_StopSubscribe(subscription);
+    VK_Logout(login);
+    VK_Cleanup();
+}
+
+BENCHMARK(ParseWithJsonCpp);
+BENCHMARK(DeliverToHost)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Keeps the rate of each benchmark as the console shows it.
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto rate = run.counters.find("items_per_second");
+            if (rate != run.counters.end()) rates[run.run_name.function_name] = rate->second;
+        }
+    }
+
+    std::map<std::string, double> rates;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double parses = reporter.rates["ParseWithJsonCpp"];
+    const double events = reporter.rates["DeliverToHost"];
+    if (parses <= 0 || events <= 0) return 1;
+    const double ratio = events / parses;
+    std::printf(
+        "events delivered per second: %.0f; JsonCpp parses per second: %.0f; ratio %.2f (floor %.2f)\n",
+        events, parses, ratio, kFloor);
+    return ratio >= kFloor ? 0 : 1;
+}
