@@ -1,4 +1,5 @@
 // Messages to the device's event manager: confirming an event that it reported, and patrol notifications.
+#include "alarm_access/events/EventRequests.h"
 #include "core/Device.h"
 #include "core/DeviceObject.h"
 #include "foundation/JsonFields.h"
@@ -10,9 +11,6 @@ namespace VELKOR {
 namespace {
 
 constexpr std::string_view kPatrolStates[] = {"", "Start", "End", "Fail"};
-
-using CReqEventInstance = InstanceRequest<"eventManager.factory.instance">;
-using CReqEventDestroy = PlainRequest<"eventManager.destroy">;
 
 // With a password the confirmation proves who gave it. The password travels digested as the login's scheme
 // says; a scheme that is not known sends nothing.
