@@ -1,6 +1,8 @@
 #include <atomic>
 #include <thread>
 
+#include <velkor/capabilities.h>
+
 #include "alarm_access/events/EventHost.h"
 #include "foundation/Log.h"
 
@@ -184,6 +186,35 @@ TEST_F(SubscriptionTest, ALogoutDropsTheDevicesQueuedEvents) {
     ASSERT_TRUE(other.WaitForEvents(1));
     EXPECT_THAT(Codes(), ElementsAre("AlarmLocal"));
     VK_Logout(secondLogin);
+}
+
+TEST_F(SubscriptionTest, ARenewalThatGetsNoSidStartsOver) {
+    ASSERT_EQ(ErrorOf(host.Subscribe(login)), VK_OK);
+    device.Once("eventManager.attach", Reply::Success());
+    device.ResetConnections();
+    ASSERT_TRUE(device.WaitFor("eventManager.attach", 3));
+    // A new object, and a new attach, which gets SID 2.
+    EXPECT_EQ(device.Count("eventManager.factory.instance"), 3U);
+    device.Push(EventPush(2, {{"AlarmLocal"}}));
+    ASSERT_TRUE(host.WaitForEvents(1));
+}
+
+TEST_F(SubscriptionTest, ReadsTheEventManagersCapabilities) {
+    device.Answer("eventManager.getCaps", R"({"caps": {"SupportAccessControl": true, "BeepEnable": false}})");
+    LogInAgain();
+    auto caps = Sized<EventManagerCaps>();
+    caps.beepEnable = 5;
+    auto info = Sized<SystemInfoParam>();
+    info.type = VK_SYSTEM_INFO_EVENT_MANAGER;
+    info.buffer = &caps;
+    info.bufferSize = sizeof caps;
+    info.waitMs = kWait;
+    ASSERT_TRUE(VK_QuerySystemInfo(login, &info));
+    EXPECT_EQ(caps.supportAccessControl, VK_TRUE);
+    EXPECT_EQ(caps.beepEnable, VK_FALSE);
+    EXPECT_EQ(info.returnedSize, static_cast<int32_t>(sizeof caps));
+    EXPECT_EQ(device.Last("eventManager.getCaps").target.component, "eventManager");
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
 }
 
 TEST_F(SubscriptionTest, EverySubscriptionSurvivesAReset) {
