@@ -1,4 +1,5 @@
 #include <cstring>
+#include <thread>
 
 #include <velkor/capabilities.h>
 #include <velkor/control.h>
@@ -125,6 +126,23 @@ TEST_F(LogQueryTest, CountsAndStops) {
     EXPECT_EQ(ErrorOf(VK_StopQueryLog(query)), VK_ERROR_INVALID_HANDLE);
     Page page(1);
     EXPECT_EQ(ErrorOf(VK_GetNextLog(query, &page.in, &page.out, kWait)), VK_ERROR_INVALID_HANDLE);
+}
+
+TEST_F(LogQueryTest, AStopLetsTheCallInProgressFinish) {
+    const VK_HANDLE query = Open();
+    ASSERT_EQ(ErrorOf(query), VK_OK);
+    device.Once("log.doFind", Reply::Success(R"({"items": [{"User": "admin"}]})").Held());
+    Page page(1);
+    std::thread next([&] { EXPECT_TRUE(VK_GetNextLog(query, &page.in, &page.out, kWait)); });
+    ASSERT_TRUE(WaitUntil([&] { return device.Count("log.doFind") == 1; }));
+    std::thread stop([&] { EXPECT_TRUE(VK_StopQueryLog(query)); });
+    device.ReleaseHeld();
+    next.join();
+    stop.join();
+    EXPECT_EQ(page.out.returned, 1);
+    EXPECT_STREQ(page.items[0].user, "admin");
+    EXPECT_THAT(device.Methods(), ElementsAre("log.factory.instance", "log.startFind", "log.doFind",
+                                              "log.stopFind", "log.destroy"));
 }
 
 TEST_F(LogQueryTest, AFailedStartLeavesNoObject) {
