@@ -98,7 +98,8 @@ bool ParseJson(std::string_view text, Json::Value& root) {
         text = rewritten = WithoutDecimalPoints(text);
     }
     try {
-        const std::unique_ptr<Json::CharReader> reader(kBuilder.newCharReader());
+        // Making a reader costs about as much as a short parse; one per thread is reused.
+        thread_local const std::unique_ptr<Json::CharReader> reader(kBuilder.newCharReader());
         return !text.empty() && reader->parse(text.data(), text.data() + text.size(), &root, nullptr);
     } catch (const Json::Exception&) {
         return false;
