@@ -1,13 +1,14 @@
 // How fast events reach a host's callback, from the device's socket on: measured against how fast JsonCpp
 // alone parses the same pushes on this machine in the same run, so that the figure means the same everywhere.
 // Exits with 1 when the ratio falls below its floor.
-#include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <thread>
+#include <mutex>
 
 #include <benchmark/benchmark.h>
 #include <json/json.h>
@@ -58,11 +59,15 @@ void ParseWithJsonCpp(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-std::atomic<int> delivered = 0;
+// The host waits for the last event without taking a core from the library.
+std::mutex mutex;
+std::condition_variable allDelivered;
+int delivered = 0;  // guarded by mutex
 
 void CountEvent(VK_HANDLE, const char*, const AlarmEventInfo* info, void*) {
     benchmark::DoNotOptimize(info->detail);
-    delivered.fetch_add(1, std::memory_order_relaxed);
+    std::scoped_lock lock(mutex);
+    if (++delivered == kEventsPerRun) allDelivered.notify_one();
 }
 
 void DeliverToHost(benchmark::State& state) {
@@ -95,10 +100,11 @@ void DeliverToHost(benchmark::State& state) {
         bytes += ToBytes(CutIntoPackets(pushes[i % pushes.size()], session, 0));
 
     for (auto _ : state) {
+        std::unique_lock lock(mutex);
         delivered = 0;
         const auto start = std::chrono::steady_clock::now();
         device.SendRaw(bytes, connection);
-        while (delivered.load(std::memory_order_relaxed) < kEventsPerRun) std::this_thread::yield();
+        allDelivered.wait(lock, [] { return delivered >= kEventsPerRun; });
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -108,35 +114,55 @@ void DeliverToHost(benchmark::State& state) {
     VK_Cleanup();
 }
 
-BENCHMARK(ParseWithJsonCpp);
-BENCHMARK(DeliverToHost)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Other work on the machine slows either side at times. So the two take turns, each round gives the ratio of
+// its two rates, and the median round counts.
+constexpr int kRounds = 9;
 
-// Keeps the rate of each benchmark as the console shows it.
-class RateReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const auto rate = run.counters.find("items_per_second");
-            if (rate != run.counters.end()) rates[run.run_name.function_name] = rate->second;
+            if (rate == run.counters.end()) continue;
+            if (run.run_name.function_name == "ParseWithJsonCpp") {
+                parses = rate->second;
+            } else if (parses > 0) {
+                ratios.push_back(rate->second / parses);
+                events.push_back(rate->second);
+            }
         }
     }
 
-    std::map<std::string, double> rates;
+    double parses = 0;
+    std::vector<double> ratios;
+    std::vector<double> events;
 };
+
+double Median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values.empty() ? 0 : values[values.size() / 2];
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RateReporter reporter;
+    for (int round = 0; round < kRounds; ++round) {
+        benchmark::RegisterBenchmark("ParseWithJsonCpp", ParseWithJsonCpp)->MinTime(0.1);
+        benchmark::RegisterBenchmark("DeliverToHost", DeliverToHost)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.3);
+    }
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double parses = reporter.rates["ParseWithJsonCpp"];
-    const double events = reporter.rates["DeliverToHost"];
-    if (parses <= 0 || events <= 0) return 1;
-    const double ratio = events / parses;
+    if (reporter.ratios.empty()) return 1;
+    const double ratio = Median(reporter.ratios);
     std::printf(
-        "events delivered per second: %.0f; JsonCpp parses per second: %.0f; ratio %.2f (floor %.2f)\n",
-        events, parses, ratio, kFloor);
+        "events delivered per second: %.0f (median of %zu rounds); ratio to JsonCpp parsing the same pushes: "
+        "%.2f, from %.2f to %.2f (floor %.2f)\n",
+        Median(reporter.events), reporter.ratios.size(), ratio, *std::ranges::min_element(reporter.ratios),
+        *std::ranges::max_element(reporter.ratios), kFloor);
     return ratio >= kFloor ? 0 : 1;
 }

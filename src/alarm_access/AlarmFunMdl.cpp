@@ -87,11 +87,14 @@ void CAlarmFunMdl::OnEventPush(const EventSubscription& subscription, const Push
             }
         }
         if (wanted.empty()) return;
+        bool wasEmpty = false;
         {
             std::scoped_lock lock(queueMutex_);
+            wasEmpty = queue_.empty();
             for (QueuedEvent& event : wanted) queue_.push_back(std::move(event));
         }
-        Manager().SignalAlarm();
+        // While the queue holds events, the event thread signals itself for the next one.
+        if (wasEmpty) Manager().SignalAlarm();
     } catch (const std::bad_alloc&) {
         LOG_WARN("Dropped an event push of %zu bytes: out of memory", push.Size());
     }

@@ -1,5 +1,8 @@
 #include "alarm_access/events/EventCodeTable.h"
 
+#include <algorithm>
+#include <array>
+
 #include "foundation/Text.h"
 
 namespace VELKOR {
@@ -175,6 +178,13 @@ constexpr Row kRules[] = {
 constexpr Row kPreferredRules[] = {
     {"TrafficYellowInRoute", 270}, {"CrowdDistriMap", 556}, {"NormalFightDetection", 572}};
 
+// Every pushed event is looked up here, so the codes are also kept in the order of their names.
+constexpr auto kEventCodesByName = [] {
+    auto rows = std::to_array(kEventCodes);
+    std::ranges::sort(rows, {}, &Row::name);
+    return rows;
+}();
+
 int32_t TypeIn(std::span<const Row> rows, std::string_view name) {
     const auto row = std::ranges::find(rows, name, &Row::name);
     return row == rows.end() ? 0 : row->type;
@@ -187,7 +197,10 @@ std::string_view LastNameIn(std::span<const Row> rows, int32_t type) {
 
 }  // namespace
 
-int32_t CEventCodeTable::GetAlarmType(std::string_view code) const { return TypeIn(kEventCodes, code); }
+int32_t CEventCodeTable::GetAlarmType(std::string_view code) const {
+    const auto row = std::ranges::lower_bound(kEventCodesByName, code, {}, &Row::name);
+    return row != kEventCodesByName.end() && row->name == code ? row->type : 0;
+}
 
 std::string_view CEventCodeTable::GetEventCode(int32_t alarmType) const {
     if (alarmType == kNamelessType) return {};

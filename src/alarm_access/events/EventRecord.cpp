@@ -13,17 +13,22 @@ namespace {
 
 constexpr std::string_view kEventStream = "client.notifyEventStream";
 
-const NamedDetail* FindNamedDetail(std::string_view code) {
+// What the library knows of a code: by name in any case, or by the code table's number.
+struct CodeKind {
+    const NamedDetail* named = nullptr;
+    const TypedDetail* typed = nullptr;
+
+    bool IsKnown() const { return named || typed; }
+    DetailBuilder Builder() const { return named ? named->build : typed ? typed->build : nullptr; }
+};
+
+CodeKind KindOf(std::string_view code) {
     for (const auto details : {AlarmDetails(), AccessDetails()}) {
         const auto found = std::ranges::find_if(
             details, [&](const NamedDetail& detail) { return EqualsIgnoreCase(detail.code, code); });
-        if (found != details.end()) return &*found;
+        if (found != details.end()) return {.named = &*found};
     }
-    return nullptr;
-}
-
-const TypedDetail* FindTypedDetailOf(std::string_view code) {
-    return FindTypedDetail(GetEventCodeTable().GetAlarmType(code));
+    return {.typed = FindTypedDetail(GetEventCodeTable().GetAlarmType(code))};
 }
 
 int32_t ActionOf(JsonView action) {
@@ -36,27 +41,13 @@ int32_t ActionOf(JsonView action) {
 
 EventRecord::~EventRecord() {
     if (!info_.detail) return;
-    if (EqualsIgnoreCase(Code(), "Fingerprint")) {
+    if (ownsPackets_)
         std::free(const_cast<uint8_t*>(static_cast<FingerprintInfo*>(info_.detail)->packetData));
-    } else if (const TypedDetail* typed = FindTypedDetailOf(Code()); typed && typed->releaseNote) {
-        LOG_INFO("%s", typed->releaseNote);
-    }
+    if (releaseNote_) LOG_INFO("%s", releaseNote_);
     std::free(info_.detail);
 }
 
-bool IsKnownEventCode(std::string_view code) { return FindNamedDetail(code) || FindTypedDetailOf(code); }
-
-void DecodeEventData(const EventInput& input, AlarmEventInfo& info) {
-    info.detail = nullptr;
-    info.detailSize = 0;
-    if (input.data.Type() != Json::objectValue) return;
-    const std::string_view code = info.code;
-    if (const NamedDetail* named = FindNamedDetail(code)) {
-        if (named->build) named->build(input, info);
-    } else if (const TypedDetail* typed = FindTypedDetailOf(code)) {
-        typed->build(input, info);
-    }
-}
+bool IsKnownEventCode(std::string_view code) { return KindOf(code).IsKnown(); }
 
 int DecodeEventPush(JsonView root, Bytes tail, std::vector<EventRecord>& events) {
     const JsonView list = root["params"]["eventList"];
@@ -67,19 +58,26 @@ int DecodeEventPush(JsonView root, Bytes tail, std::vector<EventRecord>& events)
     for (const JsonView entry : list) {
         // A code that does not fit the record cannot be a known one, so nothing is ever cut.
         const std::string_view code = entry["Code"].AsText();
-        if (code.size() >= sizeof(AlarmEventInfo::code) || !IsKnownEventCode(code)) continue;
+        const CodeKind kind = code.size() < sizeof(AlarmEventInfo::code) ? KindOf(code) : CodeKind();
+        if (!kind.IsKnown()) continue;
 
         const JsonView index = entry["Index"];
         const EventInput input{.data = entry["Data"],
                                .index = index.IsInt() || index.IsUInt() ? index.AsInt() : 0,
                                .action = ActionOf(entry["Action"]),
                                .tail = tail};
-        AlarmEventInfo& info = events.emplace_back().Info();
+        EventRecord& event = events.emplace_back();
+        AlarmEventInfo& info = event.info_;
         info.dwSize = sizeof info;
         CopyText(code, info.code);
         info.index = input.index;
         info.action = input.action;
-        DecodeEventData(input, info);
+        // Codes without a detail have no builder.
+        const DetailBuilder build = kind.Builder();
+        if (!build || input.data.Type() != Json::objectValue) continue;
+        build(input, info);
+        event.releaseNote_ = kind.typed ? kind.typed->releaseNote : nullptr;
+        event.ownsPackets_ = EqualsIgnoreCase(code, "Fingerprint");
     }
     return VK_OK;
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <velkor/errors.h>
@@ -17,7 +18,10 @@ namespace VELKOR {
 class EventRecord {
 public:
     EventRecord() = default;
-    EventRecord(EventRecord&& other) noexcept : info_(other.info_) { other.info_ = {}; }
+    EventRecord(EventRecord&& other) noexcept
+        : info_(std::exchange(other.info_, {})),
+          releaseNote_(other.releaseNote_),
+          ownsPackets_(other.ownsPackets_) {}
     EventRecord& operator=(EventRecord&&) = delete;
     ~EventRecord();
 
@@ -26,7 +30,11 @@ public:
     std::string_view Code() const { return info_.code; }
 
 private:
+    friend int DecodeEventPush(JsonView root, Bytes tail, std::vector<EventRecord>& events);
+
     AlarmEventInfo info_{};
+    const char* releaseNote_ = nullptr;  // logged when the detail is freed
+    bool ownsPackets_ = false;           // the detail is a fingerprint's, with its own copy of the packets
 };
 
 // What a detail is made of besides the event's "Data".
@@ -40,9 +48,6 @@ struct EventInput {
 // The event codes that the library knows, and so delivers: some by name in any case, some by the number that
 // the code table gives them, which takes the code exactly as it is spelt.
 bool IsKnownEventCode(std::string_view code);
-
-// Gives `info` the detail of its code, if the code has one and there is memory for it.
-void DecodeEventData(const EventInput& input, AlarmEventInfo& info);
 
 // The events of a "client.notifyEventStream" push whose codes are known, in the order of the push.
 // VK_ERROR_BAD_REPLY, with no events, when the push is of another kind or has no list.
