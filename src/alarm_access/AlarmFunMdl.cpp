@@ -79,19 +79,16 @@ void CAlarmFunMdl::OnEventPush(const EventSubscription& subscription, const Push
             LOG_WARN("Dropped a push that is no list of events");
             return;
         }
-        std::deque<QueuedEvent> wanted;
         const VK_HANDLE login = subscription.Device().Handle();
-        for (EventRecord& event : events) {
-            if (subscription.Wants(event.Code())) {
-                wanted.push_back({login, subscription.Callback(), subscription.User(), std::move(event)});
-            }
-        }
-        if (wanted.empty()) return;
         bool wasEmpty = false;
         {
             std::scoped_lock lock(queueMutex_);
             wasEmpty = queue_.empty();
-            for (QueuedEvent& event : wanted) queue_.push_back(std::move(event));
+            for (EventRecord& event : events) {
+                if (!subscription.Wants(event.Code())) continue;
+                queue_.push_back({login, subscription.Callback(), subscription.User(), std::move(event)});
+            }
+            if (wasEmpty && queue_.empty()) return;  // the list let nothing through
         }
         // While the queue holds events, the event thread signals itself for the next one.
         if (wasEmpty) Manager().SignalAlarm();
