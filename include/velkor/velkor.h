@@ -17,5 +17,6 @@
 #include <velkor/session.h>
 #include <velkor/state.h>
 #include <velkor/times.h>
+#include <velkor/users.h>
 
 #endif

@@ -9,6 +9,7 @@
 #include "management/config/ConfigFunMdl.h"
 #include "management/control/ControlFunMdl.h"
 #include "management/matrix/MatrixFunMdl.h"
+#include "management/user/UserMgrFunMdl.h"
 
 namespace VELKOR {
 
@@ -30,7 +31,7 @@ struct Library {
 
     CAlarmFunMdl alarm{manager};
 
-    // user manager
+    CUserMgrFunMdl users{manager};
 
     CControlFunMdl control{manager};
 

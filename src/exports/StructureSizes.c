@@ -148,3 +148,15 @@ SIZE(LiftControlParam, 192);
 SIZE(RestoreConfigParam, 8);
 SIZE(DeliveryFileEntry, 1160);
 SIZE(DeliveryFileParam, 148544);
+
+/* users.h */
+SIZE(AuthorityDetail, 5144);
+SIZE(UserInfo, 38328);
+SIZE(UserGroupInfo, 38084);
+SIZE(ActiveUserInfo, 284);
+SIZE(UserAuthorityItem, 68);
+SIZE(OperateUserParam, 16);
+SIZE(ModifyGroupParam, 12);
+SIZE(ModifyUserParam, 12);
+SIZE(ModifyPasswordParam, 16);
+SIZE(BlockPeerParam, 12);
