@@ -10,6 +10,7 @@
 #include <velkor/config.h>
 #include <velkor/control.h>
 #include <velkor/errors.h>
+#include <velkor/files.h>
 #include <velkor/library.h>
 #include <velkor/live.h>
 #include <velkor/record_types.h>

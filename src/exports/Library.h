@@ -8,6 +8,7 @@
 #include "core/Manager.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/control/ControlFunMdl.h"
+#include "management/file/FileManagerMdl.h"
 #include "management/matrix/MatrixFunMdl.h"
 #include "management/user/UserMgrFunMdl.h"
 
@@ -39,7 +40,7 @@ struct Library {
 
     // talk
 
-    // file manager
+    CFileManagerMdl files{manager};
 
     CAccessFunMdl access{manager};
 };

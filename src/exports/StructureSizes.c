@@ -160,3 +160,12 @@ SIZE(ModifyGroupParam, 12);
 SIZE(ModifyUserParam, 12);
 SIZE(ModifyPasswordParam, 16);
 SIZE(BlockPeerParam, 12);
+
+/* files.h */
+SIZE(UploadFileParam, 284);
+SIZE(DownloadFileParam, 284);
+SIZE(FileDirectoryParam, 264);
+SIZE(RemoteFileInfo, 264);
+SIZE(FileListResult, 16);
+SIZE(RemoveFilesParam, 12);
+SIZE(FileManagerCaps, 16);

@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/config/HostQuery.h"
+#include "management/file/FileManagerMdl.h"
 
 namespace VELKOR {
 namespace {
@@ -16,6 +17,7 @@ constexpr QueryTable kSystemInfoTable = {
     {VK_SYSTEM_INFO_SPEAKER, Forward<CAccessFunMdl::SpeakGetCaps>},
 
     // Files.
+    {VK_SYSTEM_INFO_FILE_MANAGER, Forward<CFileManagerMdl::GetFileManagerCaps>},
 
     // The device's log.
 };
