@@ -18,6 +18,7 @@
 #include <velkor/session.h>
 #include <velkor/state.h>
 #include <velkor/times.h>
+#include <velkor/upgrade.h>
 #include <velkor/users.h>
 
 #endif

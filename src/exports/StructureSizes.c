@@ -169,3 +169,7 @@ SIZE(RemoteFileInfo, 264);
 SIZE(FileListResult, 16);
 SIZE(RemoveFilesParam, 12);
 SIZE(FileManagerCaps, 16);
+
+/* upgrade.h */
+SIZE(UpgradeProgress, 284);
+SIZE(UpgradeStartParam, 16);
