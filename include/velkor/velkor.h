@@ -20,5 +20,6 @@
 #include <velkor/times.h>
 #include <velkor/upgrade.h>
 #include <velkor/users.h>
+#include <velkor/wireless.h>
 
 #endif

@@ -173,3 +173,15 @@ SIZE(FileManagerCaps, 16);
 /* upgrade.h */
 SIZE(UpgradeProgress, 284);
 SIZE(UpgradeStartParam, 16);
+
+/* wireless.h */
+SIZE(WpanDevice, 224);
+SIZE(WpanDeviceParam, 232);
+SIZE(WpanRemoveParam, 48);
+SIZE(WpanCodeIdCount, 8);
+SIZE(WPANListParam, 20);
+SIZE(WpanSignal, 40);
+SIZE(WpanCapsQuery, 524);
+SIZE(WpanModuleCaps, 144);
+SIZE(WpanCapsResult, 2312);
+SIZE(WpanAttachParam, 12);

@@ -23,7 +23,9 @@ constexpr QueryTable kSystemInfoTable = {
 };
 
 // A handler gets the host's two pointers unchecked, and no length.
-constexpr QueryTable kCapsDispatchTable = {};
+constexpr QueryTable kCapsDispatchTable = {
+    {VK_DEV_CAPS_WPAN, Forward<CConfigFunMdl::GetLowRateWPANCaps>},
+};
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 #include <velkor/control.h>
 #include <velkor/records.h>
 #include <velkor/upgrade.h>
+#include <velkor/wireless.h>
 
+#include "core/DeviceObject.h"
 #include "core/FunMdl.h"
 #include "core/HandleTable.h"
 #include "foundation/Json.h"
@@ -12,6 +14,7 @@
 namespace VELKOR {
 
 class UpgradeHandle;
+class WpanAttachment;
 
 // Makes a device do things.
 // An operation that needs no state of the module is static.
@@ -56,9 +59,18 @@ public:
                                UpgradeProgressCallback callback, void* userData);
 
     // Low-rate wireless devices.
+    static DeviceObject WpanInstance(CDevice& device, int waitMs);
+    static int WpanAdd(CDevice& device, const WpanDeviceParam* in, int waitMs);
+    static int WpanModify(CDevice& device, const WpanDeviceParam* in, int waitMs);
+    static int WpanRemove(CDevice& device, const WpanRemoveParam* in, int waitMs);
+    static int WpanRemoveAll(CDevice& device, const SizeOnlyParam* in, int waitMs);
+    HandleOrError AttachLowRateWPAN(CDevice& device, const WpanAttachParam* in, const SizeOnlyParam* out,
+                                    int waitMs);
+    int DetachLowRateWPAN(VK_HANDLE attachment);
 
 private:
     HandleTable<UpgradeHandle> upgrades_;
+    HandleTable<WpanAttachment> wpanAttachments_;
 };
 
 // The params of the requests above, for the tests of their forms.
