@@ -189,8 +189,9 @@ TEST_F(UpgradeTest, AStopFromTheCallbackDoesNotWaitForItself) {
     upgrade = Start();
     ASSERT_NE(upgrade, nullptr);
     ASSERT_TRUE(VK_ExecuteUpgrade(upgrade));
-    ASSERT_TRUE(recorder.WaitForState(VK_UPGRADE_CANCELLED));
+    ASSERT_TRUE(WaitUntil([&] { return stopped >= 0; }));
     EXPECT_EQ(stopped, VK_TRUE);
+    EXPECT_EQ(recorder.Reports().back().state, VK_UPGRADE_CANCELLED);
     VK_Logout(login);
     login = nullptr;
     EXPECT_EQ(device.Count("upgrader.appendData"), 1U);
