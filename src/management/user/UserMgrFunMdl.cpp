@@ -65,6 +65,20 @@ constexpr UserOperation kOperations[] = {
     {VK_USER_GET_USER_INFO, Adapt<CUserMgrFunMdl::GetUserInfo>},
 };
 
+// Sends {"name": the record's present name, key: its new content}.
+template <class Request, class Change, class Content, class ToJson>
+int SendChange(CDevice& device, const Change* data, const Content* Change::*content, const char* key,
+               ToJson toJson, int waitMs) {
+    if (!data) return VK_ERROR_INVALID_PARAM;
+    const Change change = WorkingCopy(*data);
+    if (!change.name || !(change.*content)) return VK_ERROR_INVALID_PARAM;
+    const auto record = std::make_unique<Content>(WorkingCopy(*(change.*content)));
+    Json::Value params = NameParam(change.name);
+    params[key] = toJson(*record);
+    Request request(std::move(params));
+    return SendOnUserManager(device, request, waitMs);
+}
+
 // Copies the records into the host's array, each as far as its own dwSize reaches.
 template <class Request, class Record>
 int ReadList(CDevice& device, int32_t& count, int32_t maxCount, Record* entries, int waitMs,
@@ -104,14 +118,8 @@ int CUserMgrFunMdl::DeleteGroup(CDevice& device, const char* name, int waitMs) {
 }
 
 int CUserMgrFunMdl::ModifyGroup(CDevice& device, const ModifyGroupParam* data, int waitMs) {
-    if (!data) return VK_ERROR_INVALID_PARAM;
-    const ModifyGroupParam change = WorkingCopy(*data);
-    if (!change.name || !change.group) return VK_ERROR_INVALID_PARAM;
-    const auto group = std::make_unique<UserGroupInfo>(WorkingCopy(*change.group));
-    Json::Value params = NameParam(change.name);
-    params["group"] = UserGroupInfoToJson(*group);
-    CReqUserModifyGroup request(std::move(params));
-    return SendOnUserManager(device, request, waitMs);
+    return SendChange<CReqUserModifyGroup>(device, data, &ModifyGroupParam::group, "group",
+                                           UserGroupInfoToJson, waitMs);
 }
 
 int CUserMgrFunMdl::AddUser(CDevice& device, const UserInfo* data, int waitMs) {
@@ -134,14 +142,10 @@ int CUserMgrFunMdl::DeleteUser(CDevice& device, const char* name, int waitMs) {
 
 int CUserMgrFunMdl::ModifyUser(CDevice& device, const ModifyUserParam* data, int waitMs) {
     if (!IsMethodSupported(device, CReqUserModifyUser::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
-    if (!data) return VK_ERROR_INVALID_PARAM;
-    const ModifyUserParam change = WorkingCopy(*data);
-    if (!change.name || !change.user) return VK_ERROR_INVALID_PARAM;
-    const auto user = std::make_unique<UserInfo>(WorkingCopy(*change.user));
-    Json::Value params = NameParam(change.name);
-    params["user"] = UserInfoToJson(*user);
-    CReqUserModifyUser request(std::move(params));
-    return SendOnUserManager(device, request, waitMs);
+    // The password has a request of its own.
+    const auto withoutPassword = [](const UserInfo& user) { return UserInfoToJson(user); };
+    return SendChange<CReqUserModifyUser>(device, data, &ModifyUserParam::user, "user", withoutPassword,
+                                          waitMs);
 }
 
 int CUserMgrFunMdl::ModifyPassword(CDevice& device, const ModifyPasswordParam* data, int waitMs) {

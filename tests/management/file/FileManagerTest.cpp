@@ -7,6 +7,7 @@
 #include <velkor/capabilities.h>
 #include <velkor/files.h>
 
+#include "exports/Library.h"
 #include "support/DeviceTest.h"
 
 namespace velkor_test {
@@ -224,6 +225,22 @@ TEST_F(FileManagerTest, TheLargestUploadIsReadInSixtyFourBits) {
     ASSERT_TRUE(VK_QuerySystemInfo(login, &param));
     EXPECT_EQ(caps.maxUploadFileSize, 0);
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+TEST_F(FileManagerTest, PushedContentsReachTheTransferOfTheirObject) {
+    device.On("FileManager.downloadFile", Reply::Success());
+    const VK_HANDLE transfer = Download("a.txt");
+    ASSERT_NE(transfer, nullptr);
+    const std::vector<SimulatedObject> objects = device.LiveObjects();
+    ASSERT_EQ(objects.size(), 1U);
+    const std::string chunk = "more";
+    VELKOR::CFileManagerMdl& files = VELKOR::TheLibrary().files;
+    EXPECT_EQ(files.OnTransferData(objects[0].id, VELKOR::AsBytes(chunk)), VK_OK);
+    EXPECT_EQ(seen.data, "more");
+    EXPECT_EQ(seen.transfer, transfer);
+    EXPECT_EQ(files.OnTransferData(objects[0].id + 1, VELKOR::AsBytes(chunk)), VK_ERROR_FAILED);
+    EXPECT_TRUE(VK_StopDownLoadFile(transfer, nullptr));
+    EXPECT_EQ(files.OnTransferData(objects[0].id, VELKOR::AsBytes(chunk)), VK_ERROR_FAILED);
 }
 
 TEST_F(FileManagerTest, ALogoutEndsTheTransfersOfItsDevice) {
