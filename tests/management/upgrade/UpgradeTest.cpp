@@ -141,6 +141,24 @@ TEST_F(UpgradeTest, AnImageArrivesWholeAndIsInstalled) {
     EXPECT_EQ(recorder.Reports().size(), 5U);
 }
 
+TEST_F(UpgradeTest, ARefusedInstallIsInvalidAndAnIdleStopCancelsNothing) {
+    WriteImage(ImageOf(1'000));
+    device.Refuse("upgrader.execute");
+    const VK_HANDLE upgrade = Start();
+    ASSERT_NE(upgrade, nullptr);
+    ASSERT_TRUE(VK_ExecuteUpgrade(upgrade));
+    ASSERT_TRUE(recorder.WaitForState(VK_UPGRADE_INVALID));
+    EXPECT_EQ(recorder.Reports().back(), (Report{0, VK_UPGRADE_INVALID, 0, 1'000, 1'000}));
+
+    const VK_HANDLE idle = Start();
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(ErrorOf(VK_StopUpgrade(idle)), VK_ERROR_FAILED);
+    EXPECT_EQ(ErrorOf(VK_ExecuteUpgrade(idle)), VK_ERROR_FAILED);
+    EXPECT_TRUE(device.WaitFor("upgrader.destroy"));
+    EXPECT_EQ(device.Count("upgrader.cancel"), 0U);
+    EXPECT_EQ(device.Count("upgrader.appendData"), 1U);
+}
+
 TEST_F(UpgradeTest, AnUpgradeThatCannotStartLeavesNothing) {
     const UpgradeStartParam noPath{sizeof noPath, nullptr, nullptr, nullptr};
     EXPECT_EQ(ErrorOf(VK_StartUpgrade(login, &noPath, nullptr, kWait)), VK_ERROR_INVALID_PARAM);
