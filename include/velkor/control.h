@@ -59,6 +59,7 @@ typedef enum ControlDeviceType {
     VK_CONTROL_UPDATE_SPEAKER_FILES = 27,
     /* WpanDeviceParam. */
     VK_CONTROL_ADD_WPAN_DEVICE = 28,
+    /* SizeOnlyParam. */
     VK_CONTROL_REMOVE_ALL_WPAN_DEVICES = 29,
     VK_CONTROL_SET_DOOR_WORK_MODE = 30,
     VK_CONTROL_SYNC_CABIN_LED_TIME = 31,

@@ -564,7 +564,7 @@ typedef struct MaliciousAccessControlInfo {
 } MaliciousAccessControlInfo;
 
 /* UpgradeStateInfo.state */
-typedef enum UpgradeState {
+typedef enum UpgradeEventState {
     VK_UPGRADE_STATE_OTHER = 0,
     VK_UPGRADE_STATE_NONE = 1,
     VK_UPGRADE_STATE_INVALID = 2,
@@ -578,11 +578,11 @@ typedef enum UpgradeState {
     VK_UPGRADE_STATE_SUCCEEDED = 10,
     VK_UPGRADE_STATE_CANCELLED = 11,
     VK_UPGRADE_STATE_FILE_UNMATCH = 12
-} UpgradeState;
+} UpgradeEventState;
 
 /* "Upgrade" */
 typedef struct UpgradeStateInfo {
-    int32_t state; /* UpgradeState */
+    int32_t state; /* UpgradeEventState */
     int32_t progress;
     char file[64];
     uint8_t reserved[1024];

@@ -54,9 +54,9 @@ typedef enum StateType {
     VK_STATE_FAULTS = 22,
     /* The states of the defence areas. Takes `param`. */
     VK_STATE_DEFENCE_AREAS = 23,
-    /* The number of paired wireless devices. */
+    /* WpanCodeIdCount (wireless.h): the number of paired wireless devices. */
     VK_STATE_WPAN_DEVICE_COUNT = 24,
-    /* WPANListParam with WpanDevice elements. */
+    /* WPANListParam with WpanDevice elements (wireless.h). */
     VK_STATE_WPAN_DEVICES = 25,
     /* RecordOperateParam: one card with its fingerprints. */
     VK_STATE_RECORD_EX = 26,
@@ -66,7 +66,7 @@ typedef enum StateType {
     VK_STATE_DOOR_WORK_MODE = 28,
     /* PowerSwitchStateList. */
     VK_STATE_REDUNDANT_POWER = 29,
-    /* WPANListParam with WpanSignal elements. */
+    /* WPANListParam with WpanSignal elements (wireless.h). */
     VK_STATE_WPAN_SIGNALS = 30
 } StateType;
 

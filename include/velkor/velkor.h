@@ -11,6 +11,7 @@
 #include <velkor/control.h>
 #include <velkor/errors.h>
 #include <velkor/events.h>
+#include <velkor/files.h>
 #include <velkor/library.h>
 #include <velkor/live.h>
 #include <velkor/logs.h>
@@ -19,5 +20,8 @@
 #include <velkor/session.h>
 #include <velkor/state.h>
 #include <velkor/times.h>
+#include <velkor/upgrade.h>
+#include <velkor/users.h>
+#include <velkor/wireless.h>
 
 #endif

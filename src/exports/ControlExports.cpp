@@ -1,6 +1,8 @@
 #include <velkor/control.h>
+#include <velkor/wireless.h>
 
 #include "exports/Export.h"
+#include "exports/Library.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/control/ControlFunMdl.h"
 
@@ -23,4 +25,15 @@ VK_BOOL VK_SelectLockToUpdate(VK_HANDLE login, const LockSelectParam* in, void* 
 VK_BOOL VK_SetQRCodeDecodeInfo(VK_HANDLE login, const QRCodeDecodeInfo* in, void* /*reserved*/,
                                int32_t waitMs) {
     return OnDevice(login, CConfigFunMdl::SetQRCodeDecodeInfo, in, waitMs);
+}
+
+VK_HANDLE VK_AttachLowRateWPAN(VK_HANDLE login, const WpanAttachParam* in, SizeOnlyParam* out,
+                               int32_t waitMs) {
+    return OpenOnDevice(login, [=](CDevice& device) {
+        return TheLibrary().control.AttachLowRateWPAN(device, in, out, waitMs);
+    });
+}
+
+VK_BOOL VK_DetachLowRateWPAN(VK_HANDLE attachment) {
+    return AsBool([=] { return TheLibrary().control.DetachLowRateWPAN(attachment); });
 }

@@ -8,8 +8,10 @@
 #include "core/Manager.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/control/ControlFunMdl.h"
+#include "management/file/FileManagerMdl.h"
 #include "management/log/QueryLogFunMdl.h"
 #include "management/matrix/MatrixFunMdl.h"
+#include "management/user/UserMgrFunMdl.h"
 
 namespace VELKOR {
 
@@ -31,7 +33,7 @@ struct Library {
 
     CAlarmFunMdl alarm{manager};
 
-    // user manager
+    CUserMgrFunMdl users{manager};
 
     CControlFunMdl control{manager};
 
@@ -39,7 +41,7 @@ struct Library {
 
     // talk
 
-    // file manager
+    CFileManagerMdl files{manager};
 
     CAccessFunMdl access{manager};
 };

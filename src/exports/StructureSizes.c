@@ -214,3 +214,39 @@ SIZE(NextLogParam, 8);
 SIZE(NextLogResult, 16);
 SIZE(LogCountResult, 8);
 SIZE(LogCaps, 24);
+/* users.h */
+SIZE(AuthorityDetail, 5144);
+SIZE(UserInfo, 38328);
+SIZE(UserGroupInfo, 38084);
+SIZE(ActiveUserInfo, 284);
+SIZE(UserAuthorityItem, 68);
+SIZE(OperateUserParam, 16);
+SIZE(ModifyGroupParam, 12);
+SIZE(ModifyUserParam, 12);
+SIZE(ModifyPasswordParam, 16);
+SIZE(BlockPeerParam, 12);
+
+/* files.h */
+SIZE(UploadFileParam, 284);
+SIZE(DownloadFileParam, 284);
+SIZE(FileDirectoryParam, 264);
+SIZE(RemoteFileInfo, 264);
+SIZE(FileListResult, 16);
+SIZE(RemoveFilesParam, 12);
+SIZE(FileManagerCaps, 16);
+
+/* upgrade.h */
+SIZE(UpgradeProgress, 284);
+SIZE(UpgradeStartParam, 16);
+
+/* wireless.h */
+SIZE(WpanDevice, 224);
+SIZE(WpanDeviceParam, 232);
+SIZE(WpanRemoveParam, 48);
+SIZE(WpanCodeIdCount, 8);
+SIZE(WPANListParam, 20);
+SIZE(WpanSignal, 40);
+SIZE(WpanCapsQuery, 524);
+SIZE(WpanModuleCaps, 144);
+SIZE(WpanCapsResult, 2312);
+SIZE(WpanAttachParam, 12);

@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/config/HostQuery.h"
+#include "management/file/FileManagerMdl.h"
 #include "management/log/QueryLogFunMdl.h"
 
 namespace VELKOR {
@@ -19,13 +20,16 @@ constexpr QueryTable kSystemInfoTable = {
     {VK_SYSTEM_INFO_SPEAKER, Forward<CAccessFunMdl::SpeakGetCaps>},
 
     // Files.
+    {VK_SYSTEM_INFO_FILE_MANAGER, Forward<CFileManagerMdl::GetFileManagerCaps>},
 
     // The device's log.
     {VK_SYSTEM_INFO_LOG, Forward<CQueryLogFunMdl::GetLogCaps>},
 };
 
 // A handler gets the host's two pointers unchecked, and no length.
-constexpr QueryTable kCapsDispatchTable = {};
+constexpr QueryTable kCapsDispatchTable = {
+    {VK_DEV_CAPS_WPAN, Forward<CConfigFunMdl::GetLowRateWPANCaps>},
+};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <velkor/control.h>
 #include <velkor/records.h>
 #include <velkor/state.h>
+#include <velkor/wireless.h>
 
 #include "core/DeviceObject.h"
 #include "core/FunMdl.h"
@@ -48,6 +49,10 @@ public:
     // Arming.
 
     // Lifts, smart locks and wireless settings.
+    static int GetLowRateWPANCodeIDNum(CDevice& device, WpanCodeIdCount* host, int waitMs);
+    static int GetWPANCodeIDList(CDevice& device, WPANListParam* host, int waitMs);
+    static int GetWPANDevSignal(CDevice& device, WPANListParam* host, int waitMs);
+    static int GetLowRateWPANCaps(CDevice& device, const WpanCapsQuery* in, WpanCapsResult* out, int waitMs);
 };
 
 }  // namespace VELKOR

@@ -139,6 +139,9 @@ constexpr QueryTable kStateTable = {
     {VK_STATE_RECORD_EX, Forward<CConfigFunMdl::GetAccessCardEx>},
 
     // Wireless devices.
+    {VK_STATE_WPAN_DEVICE_COUNT, Structure<CConfigFunMdl::GetLowRateWPANCodeIDNum>},
+    {VK_STATE_WPAN_DEVICES, Structure<CConfigFunMdl::GetWPANCodeIDList>},
+    {VK_STATE_WPAN_SIGNALS, Structure<CConfigFunMdl::GetWPANDevSignal>},
 };
 
 }  // namespace

@@ -3,17 +3,28 @@
 #include <velkor/access.h>
 #include <velkor/control.h>
 #include <velkor/records.h>
+#include <velkor/upgrade.h>
+#include <velkor/wireless.h>
 
+#include "core/DeviceObject.h"
 #include "core/FunMdl.h"
+#include "core/HandleTable.h"
 #include "foundation/Json.h"
 
 namespace VELKOR {
+
+class UpgradeHandle;
+class WpanAttachment;
 
 // Makes a device do things.
 // An operation that needs no state of the module is static.
 class CControlFunMdl final : public IFunMdl {
 public:
     using IFunMdl::IFunMdl;
+
+    // End the upgrades, then the wireless attachments.
+    int Stop() override;
+    int ReleaseDevice(CDevice& device) override;
 
     // Device control.
     static int ControlDevice(CDevice& device, const ControlDeviceParam* in, ControlDeviceResult* out,
@@ -37,8 +48,29 @@ public:
     static int DeliveryFile(CDevice& device, const DeliveryFileParam* in, int waitMs);
 
     // Firmware upgrade.
+    HandleOrError StartUpgrade(CDevice& device, const UpgradeStartParam* in, int waitMs);
+    int ExecuteUpgrade(VK_HANDLE upgrade);
+    int StopUpgrade(VK_HANDLE upgrade);
+    // Makes an upgrader object for the question when `objectId` is 0, and destroys it afterwards.
+    static int GetUpgradeState(CDevice& device, UpgradeProgress* out, uint32_t objectId, int waitMs);
+    // Sends the image in 32 KiB chunks on this thread, and reports after each, but does not install it. Makes
+    // an upgrader object when `objectId` is 0, and destroys it afterwards.
+    static int UpgradeSendFile(CDevice& device, const char* path, uint32_t objectId, int waitMs,
+                               UpgradeProgressCallback callback, void* userData);
 
     // Low-rate wireless devices.
+    static DeviceObject WpanInstance(CDevice& device, int waitMs);
+    static int WpanAdd(CDevice& device, const WpanDeviceParam* in, int waitMs);
+    static int WpanModify(CDevice& device, const WpanDeviceParam* in, int waitMs);
+    static int WpanRemove(CDevice& device, const WpanRemoveParam* in, int waitMs);
+    static int WpanRemoveAll(CDevice& device, const SizeOnlyParam* in, int waitMs);
+    HandleOrError AttachLowRateWPAN(CDevice& device, const WpanAttachParam* in, const SizeOnlyParam* out,
+                                    int waitMs);
+    int DetachLowRateWPAN(VK_HANDLE attachment);
+
+private:
+    HandleTable<UpgradeHandle> upgrades_;
+    HandleTable<WpanAttachment> wpanAttachments_;
 };
 
 // The params of the requests above, for the tests of their forms.
