@@ -18,6 +18,7 @@
 #include <velkor/records.h>
 #include <velkor/session.h>
 #include <velkor/state.h>
+#include <velkor/talk.h>
 #include <velkor/times.h>
 
 #endif

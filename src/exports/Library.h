@@ -2,6 +2,7 @@
 
 #include "RTP/render/RenderManagerMdl.h"
 #include "Rtsp/RealPlayFunMdl.h"
+#include "RTP/talk/TalkFunMdl.h"
 #include "alarm_access/AccessFunMdl.h"
 #include "alarm_access/AlarmFunMdl.h"
 #include "core/DeviceFunMdl.h"
@@ -37,7 +38,7 @@ struct Library {
 
     CRenderManagerMdl renders{manager};
 
-    // talk
+    CTalkFunMdl talk{manager, renders};
 
     // file manager
 

@@ -214,3 +214,12 @@ SIZE(NextLogParam, 8);
 SIZE(NextLogResult, 16);
 SIZE(LogCountResult, 8);
 SIZE(LogCaps, 24);
+
+/* talk.h */
+SIZE(StartTalkParam, 204);
+SIZE(TalkDataParam, 16);
+SIZE(TalkAudioFormat, 28);
+SIZE(TalkVideoFormat, 12);
+SIZE(BroadcastParam, 60);
+SIZE(TalkRefuseParam, 8);
+SIZE(TalkControlParam, 8);
