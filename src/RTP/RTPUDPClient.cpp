@@ -39,7 +39,14 @@ void CRTPUDPClient::OnDatagram(Bytes datagram, const NET_TOOL::IPAddress& sender
     if (sequence != queue_.Expected()) {
         LOG_ERROR("error packet index. recvIndex=%d, needIndex=%d", sequence, queue_.Expected());
     }
-    while (const auto packet = queue_.PopNext()) Deliver(*packet);
+    // A call that gives a gap up hands nothing out, and the next goes on behind the gap.
+    for (uint16_t expected = queue_.Expected();; expected = queue_.Expected()) {
+        if (const auto packet = queue_.PopNext()) {
+            Deliver(*packet);
+        } else if (queue_.Expected() == expected) {
+            break;
+        }
+    }
 }
 
 void CRTPUDPClient::Deliver(Bytes packet) {
