@@ -12,17 +12,17 @@
 namespace velkor_test {
 namespace {
 
-sockaddr_in Loopback(uint16_t port) {
+sockaddr_in Loopback(uint16_t port, const char* host = "127.0.0.1") {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    inet_pton(AF_INET, host, &address.sin_addr);
     return address;
 }
 
-int BoundSocket(uint16_t port, uint16_t& bound) {
+int BoundSocket(uint16_t port, uint16_t& bound, const char* host = "127.0.0.1") {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(port);
+    sockaddr_in address = Loopback(port, host);
     socklen_t length = sizeof address;
     if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
@@ -35,8 +35,8 @@ int BoundSocket(uint16_t port, uint16_t& bound) {
 
 }  // namespace
 
-UdpEndpoint::UdpEndpoint(uint16_t port) {
-    socket_ = BoundSocket(port, port_);
+UdpEndpoint::UdpEndpoint(uint16_t port, const char* host) {
+    socket_ = BoundSocket(port, port_, host);
     if (socket_ < 0) throw std::runtime_error("no UDP port " + std::to_string(port));
     thread_ = std::thread([this] { Run(); });
 }

@@ -18,8 +18,8 @@ public:
         uint16_t fromPort = 0;
     };
 
-    // On a free port, or on `port`; throws std::runtime_error when it cannot be had.
-    explicit UdpEndpoint(uint16_t port = 0);
+    // On a free port, or on `port`, of a loopback address; throws std::runtime_error when it cannot be had.
+    explicit UdpEndpoint(uint16_t port = 0, const char* host = "127.0.0.1");
     ~UdpEndpoint();
     UdpEndpoint(const UdpEndpoint&) = delete;
     UdpEndpoint& operator=(const UdpEndpoint&) = delete;
