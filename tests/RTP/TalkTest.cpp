@@ -150,6 +150,16 @@ TEST_F(TalkTest, InvitesWithItsPortsAndFormatsAndOpensMediaWhenAnswered) {
     EXPECT_EQ(VK_StopTalk(talk), VK_OK);
 }
 
+TEST_F(TalkTest, AStatePushedBeforeTheAttachReplyArrives) {
+    device.On("VideoTalkPeer.attachState", [this](const ReceivedRequest& attach) {
+        const uint32_t proc = attach.params["proc"].asUInt();
+        device.Push(CallbackPush("client.notifyTalkState", proc, R"({"state": {"State": "Ringing"}})"));
+        return Reply::Success();
+    });
+    ASSERT_NE(StartTalk(), nullptr) << VK_GetLastError();
+    EXPECT_TRUE(WaitUntil([&] { return Of(VK_TALK_STATE).size() == 1; }));
+}
+
 TEST_F(TalkTest, AudioFromTheDeviceArrivesAsQzavFramesFromItsAddressAndSourceOnly) {
     const VK_HANDLE talk = AnsweredTalk();
     UdpEndpoint stranger(0, "127.0.0.2");
