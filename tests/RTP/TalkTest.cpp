@@ -308,6 +308,9 @@ std::atomic<bool> talkStopped = false;
 std::atomic<bool> frameAfterStop = false;
 
 TEST_F(TalkTest, StoppingDuringDeliveryEndsTheCallbacks) {
+    framesDelivered = 0;
+    talkStopped = false;
+    frameAfterStop = false;
     auto param = Sized<StartTalkParam>();
     param.rtpPortBase = UdpEndpoint::FreePortPair();
     param.waitMs = kWait;
