@@ -1,8 +1,8 @@
 #pragma once
 
 #include "RTP/render/RenderManagerMdl.h"
-#include "Rtsp/RealPlayFunMdl.h"
 #include "RTP/talk/TalkFunMdl.h"
+#include "Rtsp/RealPlayFunMdl.h"
 #include "alarm_access/AccessFunMdl.h"
 #include "alarm_access/AlarmFunMdl.h"
 #include "core/DeviceFunMdl.h"
