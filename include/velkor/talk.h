@@ -18,7 +18,8 @@ typedef enum TalkDataType {
 
 /* Runs on a network thread (VK_TALK_LOCAL_AUDIO: on the play library's) while the talk is open; `data`
  * lives until it returns. Audio and video frames may arrive on two threads at once. It may stop its own
- * talk, and must not call VK_Cleanup. */
+ * talk, but from a state notice that stop waits out the hang-up's wait, as the device's replies are read on
+ * the same thread. It must not call VK_Cleanup. */
 typedef void (*VK_TalkCallback)(VK_HANDLE talk, int32_t dataType, const uint8_t* data, uint32_t length,
                                 int32_t reserved, void* user);
 

@@ -9,8 +9,6 @@
 namespace VELKOR {
 namespace {
 
-// Allocated per talk, and each holds the largest frame that a talk stream may deliver.
-constexpr size_t kMaxFrameLength = 512'000;
 // What one IPv4 datagram holds behind the RTP header. Checked before a sequence number is taken.
 constexpr size_t kMaxAudioLength = 65507 - kRtpHeaderLength;
 constexpr uint8_t kAudioHeaderByte1 = kRtpMarker | kRtpAudioPayload;
@@ -38,20 +36,26 @@ uint8_t QzAudioCodeOf(const TalkAudioInfo& audio) {
     }
 }
 
-CRTPUdpMediaTransmiter::CRTPUdpMediaTransmiter(NET_TOOL::TPNetworkManager& manager, bool withAudio,
-                                               bool withVideo, std::string sessionHost)
+CRTPUdpMediaTransmiter::CRTPUdpMediaTransmiter(bool withAudio, bool withVideo, std::string sessionHost)
     : sessionHost_(std::move(sessionHost)), ssrc_(RandomSource()) {
-    auto make = [&](std::unique_ptr<Stream>& stream) {
-        stream.reset(new Stream{CRTPUDPClient::Create(manager), CRTPUdpDec(kMaxFrameLength)});
-        stream->client->SetPacketSink([this, raw = stream.get()](Bytes packet) { OnPacket(*raw, packet); });
-    };
-    if (withAudio) make(audio_);
-    if (withVideo) make(video_);
+    if (withAudio) audio_ = std::make_unique<Stream>();
+    if (withVideo) video_ = std::make_unique<Stream>();
 }
 
-void CRTPUdpMediaTransmiter::SetFrameSink(FrameSink sink) {
-    std::scoped_lock lock(deliveryMutex_);
-    sink_ = std::move(sink);
+std::shared_ptr<CRTPUdpMediaTransmiter> CRTPUdpMediaTransmiter::Create(NET_TOOL::TPNetworkManager& manager,
+                                                                       bool withAudio, bool withVideo,
+                                                                       std::string sessionHost) {
+    std::shared_ptr<CRTPUdpMediaTransmiter> media(
+        new CRTPUdpMediaTransmiter(withAudio, withVideo, std::move(sessionHost)));
+    for (Stream* stream : {media->audio_.get(), media->video_.get()}) {
+        if (!stream) continue;
+        stream->client = CRTPUDPClient::Create(manager);
+        stream->client->SetPacketSink([weak = media->weak_from_this(), stream](Bytes packet) {
+            // Whoever the frame reaches may drop the last other reference.
+            if (const auto self = weak.lock()) self->OnPacket(*stream, packet);
+        });
+    }
+    return media;
 }
 
 void CRTPUdpMediaTransmiter::SetRemote(std::string host, Ports ports) {
@@ -91,7 +95,6 @@ bool CRTPUdpMediaTransmiter::OpenStream(Stream& stream, int localPort, int remot
 
 void CRTPUdpMediaTransmiter::OnPacket(Stream& stream, Bytes packet) {
     stream.decoder.PutPacket(packet, [&](Bytes frame) {
-        std::scoped_lock lock(deliveryMutex_);
         if (sink_) sink_(frame, &stream == audio_.get());
     });
 }
@@ -114,7 +117,6 @@ bool CRTPUdpMediaTransmiter::SendAudio(Bytes data) {
 }
 
 void CRTPUdpMediaTransmiter::Close() {
-    SetFrameSink(nullptr);
     mediaOpen_ = false;
     for (Stream* stream : {audio_.get(), video_.get()}) {
         if (stream) stream->client->Close();

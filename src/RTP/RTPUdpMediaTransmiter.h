@@ -24,10 +24,12 @@ uint8_t QzAudioCodeOf(const TalkAudioInfo& audio);
 // The media of one talk, or of the audio broadcast: an RTP stream of audio each way, and one of H.264 video
 // from the device. Received frames reach the frame sink as QZAV frames.
 //
-// Thread-safe. Once Close has returned, the sink runs no more.
-class CRTPUdpMediaTransmiter {
+// Thread-safe. Once Close has returned, the sink runs no more on other threads. The sink may close and drop
+// the transmitter: one that delivers is kept alive until the delivery is over.
+class CRTPUdpMediaTransmiter : public std::enable_shared_from_this<CRTPUdpMediaTransmiter> {
 public:
-    // Runs on a network thread; never twice at once. The frame lives until it returns.
+    // Runs on a network thread, for the audio and the video on two threads at once. The frame lives until it
+    // returns.
     using FrameSink = std::function<void(Bytes frame, bool isAudio)>;
 
     struct Ports {
@@ -37,14 +39,14 @@ public:
 
     // `sessionHost`, the numeric address of the device's session, may send media as well as the host that
     // the device names for it.
-    CRTPUdpMediaTransmiter(NET_TOOL::TPNetworkManager& manager, bool withAudio, bool withVideo,
-                           std::string sessionHost);
+    static std::shared_ptr<CRTPUdpMediaTransmiter> Create(NET_TOOL::TPNetworkManager& manager, bool withAudio,
+                                                          bool withVideo, std::string sessionHost);
     ~CRTPUdpMediaTransmiter() { Close(); }
     CRTPUdpMediaTransmiter(const CRTPUdpMediaTransmiter&) = delete;
     CRTPUdpMediaTransmiter& operator=(const CRTPUdpMediaTransmiter&) = delete;
 
     // These three before OpenMedia.
-    void SetFrameSink(FrameSink sink);
+    void SetFrameSink(FrameSink sink) { sink_ = std::move(sink); }
     void SetLocalPorts(Ports ports) { local_ = ports; }
     void SetRemote(std::string host, Ports ports);
 
@@ -66,6 +68,7 @@ private:
         CRTPUdpDec decoder;
     };
 
+    CRTPUdpMediaTransmiter(bool withAudio, bool withVideo, std::string sessionHost);
     bool OpenStream(Stream& stream, int localPort, int remotePort, uint8_t code, uint32_t sampleRate);
     void OnPacket(Stream& stream, Bytes packet);
 
@@ -80,8 +83,7 @@ private:
     std::string remoteHost_;
     std::atomic<bool> mediaOpen_ = false;
 
-    std::mutex deliveryMutex_;  // guards sink_, and is held while it runs
-    FrameSink sink_;
+    FrameSink sink_;  // fixed once the media is open
 };
 
 }  // namespace VELKOR

@@ -346,6 +346,30 @@ TEST_F(TalkTest, StoppingDuringDeliveryEndsTheCallbacks) {
     EXPECT_FALSE(frameAfterStop);
 }
 
+TEST_F(TalkTest, AFrameCallbackMayStopItsOwnTalk) {
+    static std::atomic<int> stopResult = 1;
+    stopResult = 1;
+    auto param = Sized<StartTalkParam>();
+    param.rtpPortBase = UdpEndpoint::FreePortPair();
+    param.waitMs = kWait;
+    param.callback = [](VK_HANDLE talk, int32_t type, const uint8_t*, uint32_t, int32_t, void*) {
+        if (type == VK_TALK_AUDIO_FRAME) stopResult = VK_StopTalk(talk);
+    };
+    ASSERT_TRUE(VK_SetDeviceMode(login, VK_DEVICE_MODE_TALK_WITHOUT_AUDIO, nullptr));
+    const VK_HANDLE talk = VK_StartTalk(login, &param, 1);
+    ASSERT_NE(talk, nullptr);
+    peer.PushState("Answer");
+
+    // Sent until the media is open; each packet is a whole frame.
+    ASSERT_TRUE(WaitUntil([&] {
+        peer.SendAudio(AsString(MakeRtpPacket({.sequence = 1, .timestamp = 1}, Buffer(8, 1))));
+        return stopResult != 1;
+    }));
+    EXPECT_EQ(stopResult, VK_OK);
+    EXPECT_TRUE(device.WaitFor("VideoTalkPeer.destroy"));
+    EXPECT_EQ(VK_StopTalk(talk), VK_ERROR_INVALID_HANDLE);
+}
+
 TEST_F(TalkTest, BroadcastSendsTheMicrophoneToItsAddressWhileItHasMembers) {
     UdpEndpoint listener;
     auto settings = Sized<BroadcastParam>();

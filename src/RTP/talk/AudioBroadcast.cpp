@@ -33,7 +33,7 @@ int CTalkFunMdl::AudioBroadcastAddDev(CDevice& device) {
         // Another thread may have added the device meanwhile.
         if (std::ranges::any_of(broadcast_.members, isOf)) return VK_ERROR_ALREADY_BROADCAST;
         if (!broadcast_.media) {
-            broadcast_.media = std::make_unique<CRTPUdpMediaTransmiter>(Manager().Network(), true, false, "");
+            broadcast_.media = CRTPUdpMediaTransmiter::Create(Manager().Network(), true, false, "");
             broadcast_.media->SetLocalPorts({.audio = broadcast_.settings.localPort});
             broadcast_.media->SetRemote(std::string(FieldText(broadcast_.settings.address)),
                                         {.audio = broadcast_.settings.port});
@@ -70,7 +70,7 @@ int CTalkFunMdl::AudioBroadcastAddDev(CDevice& device) {
     }();
     if (error != VK_OK) {
         EndSession(*member, invited ? std::optional(kHangUpWait) : std::nullopt);
-        std::unique_ptr<CRTPUdpMediaTransmiter> media;  // closed after the lock is released
+        std::shared_ptr<CRTPUdpMediaTransmiter> media;  // closed after the lock is released
         std::scoped_lock lock(broadcast_.mutex);
         std::erase(broadcast_.members, member);
         if (broadcast_.members.empty()) media = std::move(broadcast_.media);
@@ -100,7 +100,7 @@ void CTalkFunMdl::EndMember(const std::shared_ptr<TalkSession>& member) {
     }
     EndSession(*member, kHangUpWait);
 
-    std::unique_ptr<CRTPUdpMediaTransmiter> media;
+    std::shared_ptr<CRTPUdpMediaTransmiter> media;
     {
         std::scoped_lock lock(broadcast_.mutex);
         if (broadcast_.members.empty()) media = std::move(broadcast_.media);

@@ -162,8 +162,7 @@ HandleOrError CTalkFunMdl::StartTalk(CDevice& device, const StartTalkParam* in, 
     }
 
     auto session = std::make_shared<TalkSession>(device, param.callback, param.user);
-    session->media =
-        std::make_unique<CRTPUdpMediaTransmiter>(Manager().Network(), true, true, device.PeerAddress());
+    session->media = CRTPUdpMediaTransmiter::Create(Manager().Network(), true, true, device.PeerAddress());
     session->media->SetLocalPorts({.audio = param.rtpPortBase, .video = param.rtpPortBase + 1});
     session->media->SetFrameSink([talk = session.get()](Bytes frame, bool isAudio) {
         talk->Notify(isAudio ? VK_TALK_AUDIO_FRAME : VK_TALK_VIDEO_FRAME, frame);
@@ -245,7 +244,8 @@ int CTalkFunMdl::SendTalkData(VK_HANDLE talk, const TalkDataParam* in) {
 int CTalkFunMdl::StopTalk(VK_HANDLE talk) {
     const auto session = talk ? sessions_.Take(talk) : nullptr;
     if (!session) return VK_ERROR_INVALID_HANDLE;
-    const DeviceHold hold = session->Device().Hold();  // a logout meanwhile finds nothing to end
+    // A logout meanwhile no longer finds the talk, so it waits for the hang-up to go out.
+    const DeviceHold hold = session->Device().Hold();
     EndSession(*session, kDefaultWait);
     CloseLocalRender();  // the one renderer serves every talk
     return VK_OK;

@@ -42,7 +42,7 @@ public:
     uint32_t proc = 0;
     bool attached = false;
     Subscriber states;
-    std::unique_ptr<CRTPUdpMediaTransmiter> media;  // null for a broadcast member
+    std::shared_ptr<CRTPUdpMediaTransmiter> media;  // null for a broadcast member
     std::shared_ptr<CVideoRender> render;
 
 private:
@@ -92,7 +92,7 @@ private:
     struct Broadcast {
         std::mutex mutex;  // guards all below
         std::vector<std::shared_ptr<TalkSession>> members;
-        std::unique_ptr<CRTPUdpMediaTransmiter> media;
+        std::shared_ptr<CRTPUdpMediaTransmiter> media;
         BroadcastParam settings = MakeVersioned<BroadcastParam>();
     };
 
