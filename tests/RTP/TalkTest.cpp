@@ -241,6 +241,28 @@ TEST_F(TalkTest, VideoSurvivesReorderingDuplicatesLossAndASequenceWrap) {
     EXPECT_EQ(VK_StopTalk(talk), VK_OK);
 }
 
+TEST_F(TalkTest, EveryTalkNumbersItsPacketsFromOneCounter) {
+    ASSERT_TRUE(VK_SetDeviceMode(login, VK_DEVICE_MODE_TALK_WITHOUT_AUDIO, nullptr));
+    const VK_HANDLE first = AnsweredTalk();
+    const VK_HANDLE second = StartTalk();
+    ASSERT_NE(second, nullptr);
+    peer.PushState("Answer");
+    ASSERT_TRUE(WaitUntil([&] { return Of(VK_TALK_STATE).size() == 2; }));
+
+    EXPECT_TRUE(Send(first, "1"));
+    EXPECT_FALSE(Send(second, std::string(65496, 'x')));  // takes no number
+    EXPECT_TRUE(Send(second, "2"));
+    EXPECT_TRUE(Send(first, "3"));
+    ASSERT_TRUE(peer.audio.WaitFor(3));
+    std::vector<int> numbers;
+    for (const auto& datagram : peer.audio.Received()) {
+        numbers.push_back(static_cast<uint8_t>(datagram.bytes[2]) << 8 |
+                          static_cast<uint8_t>(datagram.bytes[3]));
+    }
+    std::sort(numbers.begin(), numbers.end());  // two sockets need not keep their order on the way
+    EXPECT_THAT(numbers, ElementsAre(numbers[0], numbers[0] + 1, numbers[0] + 2));
+}
+
 TEST_F(TalkTest, StoppingHangsUpAndLeavesNothingOnTheDevice) {
     const VK_HANDLE talk = AnsweredTalk();
     const uint32_t proc = peer.Proc();
