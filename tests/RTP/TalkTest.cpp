@@ -302,6 +302,9 @@ TEST_F(TalkTest, RefusedTalksLeaveNothingBehind) {
     EXPECT_EQ(ErrorOf(VK_StartTalk(login, nullptr, 1)), VK_ERROR_INVALID_PARAM);
     EXPECT_EQ(ErrorOf(VK_StartTalk(nullptr, &param, 1)), VK_ERROR_INVALID_HANDLE);
 
+    EXPECT_EQ(ErrorOf(VK_SetDeviceMode(login, VK_DEVICE_MODE_AUDIO_FORMAT, nullptr)), VK_ERROR_INVALID_PARAM);
+    EXPECT_EQ(ErrorOf(VK_SetDeviceMode(nullptr, VK_DEVICE_MODE_TALK_WITH_AUDIO, nullptr)),
+              VK_ERROR_INVALID_HANDLE);
     SetAudioFormat(VK_TALK_AUDIO_G711A, 8000, 8);
     EXPECT_EQ(ErrorOf(StartTalk()), VK_ERROR_INVALID_TYPE);
     SetAudioFormat(VK_TALK_AUDIO_PCM, 8000, 16);

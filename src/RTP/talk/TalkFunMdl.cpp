@@ -253,9 +253,16 @@ int CTalkFunMdl::StopTalk(VK_HANDLE talk) {
 
 VK_BOOL CTalkFunMdl::SetDeviceMode(CDevice& device, int32_t type, const void* record) {
     auto& settings = device.Attachment<TalkSettings>();
-    const auto fail = [] {
-        CLastError::SetLastError(VK_ERROR_INVALID_PARAM);
-        return VK_FALSE;
+    // Copies the host's record, by its size, into `field`.
+    const auto store = [record](auto& field, std::mutex& mutex) -> VK_BOOL {
+        const auto* given = static_cast<const std::remove_reference_t<decltype(field)>*>(record);
+        if (!HasSize(given)) {
+            CLastError::SetLastError(VK_ERROR_INVALID_PARAM);
+            return VK_FALSE;
+        }
+        std::scoped_lock lock(mutex);
+        field = WorkingCopy(*given);
+        return VK_TRUE;
     };
     switch (type) {
         case VK_DEVICE_MODE_TALK_WITH_AUDIO:
@@ -264,27 +271,9 @@ VK_BOOL CTalkFunMdl::SetDeviceMode(CDevice& device, int32_t type, const void* re
             settings.withLocalAudio = type == VK_DEVICE_MODE_TALK_WITH_AUDIO;
             return VK_TRUE;
         }
-        case VK_DEVICE_MODE_AUDIO_FORMAT: {
-            const auto* format = static_cast<const TalkAudioFormat*>(record);
-            if (!HasSize(format)) return fail();
-            std::scoped_lock lock(settings.mutex);
-            settings.audio = WorkingCopy(*format);
-            return VK_TRUE;
-        }
-        case VK_DEVICE_MODE_VIDEO_FORMAT: {
-            const auto* format = static_cast<const TalkVideoFormat*>(record);
-            if (!HasSize(format)) return fail();
-            std::scoped_lock lock(settings.mutex);
-            settings.video = WorkingCopy(*format);
-            return VK_TRUE;
-        }
-        case VK_DEVICE_MODE_BROADCAST: {
-            const auto* broadcast = static_cast<const BroadcastParam*>(record);
-            if (!HasSize(broadcast)) return fail();
-            std::scoped_lock lock(broadcast_.mutex);
-            broadcast_.settings = WorkingCopy(*broadcast);
-            return VK_TRUE;
-        }
+        case VK_DEVICE_MODE_AUDIO_FORMAT: return store(settings.audio, settings.mutex);
+        case VK_DEVICE_MODE_VIDEO_FORMAT: return store(settings.video, settings.mutex);
+        case VK_DEVICE_MODE_BROADCAST: return store(broadcast_.settings, broadcast_.mutex);
         default: return VK_TRUE;  // a type of a later version
     }
 }
