@@ -42,6 +42,7 @@ typedef enum ControlDeviceType {
     VK_CONTROL_CLOSE_DOOR = 16,
     VK_CONTROL_SET_SUBSYSTEM_ACTIVE = 17,
     VK_CONTROL_SET_ALARM_OUT = 18,
+    /* TalkRefuseParam. */
     VK_CONTROL_REFUSE_CALL = 19,
     /* No data. */
     VK_CONTROL_SET_SILENT_ALARM = 20,
@@ -65,6 +66,7 @@ typedef enum ControlDeviceType {
     VK_CONTROL_SYNC_CABIN_LED_TIME = 31,
     VK_CONTROL_CABIN_LED_PLAY = 32,
     VK_CONTROL_MODIFY_CABIN_LED_CONTENT = 33,
+    /* TalkControlParam. */
     VK_CONTROL_REMOTE_TALK = 34,
     /* DeliveryFileParam. */
     VK_CONTROL_DELIVER_FILES = 35,

@@ -48,6 +48,7 @@
     X(VK_ERROR_OPEN_FILE,          VK_ERROR_CODE(0x3EA), "the file cannot be opened") \
     X(VK_ERROR_BAD_FILE,           VK_ERROR_CODE(0x3EB), "no file is named, or it is empty or unreadable") \
     X(VK_ERROR_NO_LOGIN_PORT,      VK_ERROR_CODE(0x3ED), "the device named no port to log in on") \
+    X(VK_ERROR_TALK_NOT_OPEN,      VK_ERROR_CODE(0x3F0), "the talk's media is not open yet") \
     X(VK_ERROR_ALREADY_BROADCAST,  VK_ERROR_CODE(0x3F1), "the device is already in the broadcast") \
     X(VK_ERROR_BUILD_PARAMS,       VK_ERROR_CODE(0x3F2), "the request's parameters could not be built") \
     X(VK_ERROR_READ_PARAMS,        VK_ERROR_CODE(0x3F3), "the reply's parameters could not be read") \

@@ -19,6 +19,7 @@
 #include <velkor/records.h>
 #include <velkor/session.h>
 #include <velkor/state.h>
+#include <velkor/talk.h>
 #include <velkor/times.h>
 #include <velkor/upgrade.h>
 #include <velkor/users.h>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RTP/render/RenderManagerMdl.h"
+#include "RTP/talk/TalkFunMdl.h"
 #include "Rtsp/RealPlayFunMdl.h"
 #include "alarm_access/AccessFunMdl.h"
 #include "alarm_access/AlarmFunMdl.h"
@@ -39,7 +40,7 @@ struct Library {
 
     CRenderManagerMdl renders{manager};
 
-    // talk
+    CTalkFunMdl talk{manager, renders};
 
     CFileManagerMdl files{manager};
 

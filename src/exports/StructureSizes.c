@@ -250,3 +250,12 @@ SIZE(WpanCapsQuery, 524);
 SIZE(WpanModuleCaps, 144);
 SIZE(WpanCapsResult, 2312);
 SIZE(WpanAttachParam, 12);
+
+/* talk.h */
+SIZE(StartTalkParam, 204);
+SIZE(TalkDataParam, 16);
+SIZE(TalkAudioFormat, 28);
+SIZE(TalkVideoFormat, 12);
+SIZE(BroadcastParam, 60);
+SIZE(TalkRefuseParam, 8);
+SIZE(TalkControlParam, 8);

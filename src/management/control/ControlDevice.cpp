@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <concepts>
 
+#include "RTP/talk/TalkFunMdl.h"
 #include "alarm_access/AccessFunMdl.h"
 #include "foundation/Versioned.h"
 #include "management/config/ConfigFunMdl.h"
@@ -67,6 +68,7 @@ constexpr ControlRow kControls[] = {
     {VK_CONTROL_REMOVE_RECORD, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_CLEAR_RECORDS, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_CLOSE_DOOR, Call<CAccessFunMdl::CloseDoor>},
+    {VK_CONTROL_REFUSE_CALL, Call<CTalkFunMdl::Refuse>},
     {VK_CONTROL_INSERT_RECORD_EX, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_UPDATE_RECORD_EX, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_CAPTURE_FINGERPRINT, Call<CAccessFunMdl::CaptureFingerprint>},
@@ -79,6 +81,7 @@ constexpr ControlRow kControls[] = {
     {VK_CONTROL_SYNC_CABIN_LED_TIME, Call<CAccessFunMdl::CabinLedSyncTime>},
     {VK_CONTROL_CABIN_LED_PLAY, Call<CAccessFunMdl::CabinLedPlayControl>},
     {VK_CONTROL_MODIFY_CABIN_LED_CONTENT, Call<CAccessFunMdl::CabinLedModifyContent>},
+    {VK_CONTROL_REMOTE_TALK, Call<CTalkFunMdl::RemoteTalkControl>},
     {VK_CONTROL_DELIVER_FILES, Call<CControlFunMdl::DeliveryFile>},
     {VK_CONTROL_SET_SAFETY_LEVEL, Call<CConfigFunMdl::SetSafeLevel>},
 };

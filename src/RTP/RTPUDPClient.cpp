@@ -1,0 +1,56 @@
+#include "RTP/RTPUDPClient.h"
+
+#include <algorithm>
+
+#include "RTP/RtpPacket.h"
+#include "foundation/Log.h"
+
+namespace VELKOR {
+
+std::shared_ptr<CRTPUDPClient> CRTPUDPClient::Create(NET_TOOL::TPNetworkManager& manager) {
+    return std::shared_ptr<CRTPUDPClient>(new CRTPUDPClient(manager));
+}
+
+bool CRTPUDPClient::Open(int localPort, std::string_view remoteHost, int remotePort) {
+    return OpenFrom("", localPort, remoteHost, remotePort);
+}
+
+bool CRTPUDPClient::IsAllowed(const NET_TOOL::IPAddress& sender) const {
+    return std::ranges::any_of(senders_, [&](const auto& host) { return host.SameHost(sender); });
+}
+
+void CRTPUDPClient::OnDatagram(Bytes datagram, const NET_TOOL::IPAddress& sender) {
+    if (!IsAllowed(sender)) return;  // anyone can send to an open port
+    if (datagram.size() <= kRtpHeaderLength || datagram[0] != kRtpPlainHeader ||
+        !RtpPacket{.payloadType = static_cast<uint8_t>(datagram[1] & ~kRtpMarker)}.IsMedia()) {
+        LOG_ERROR("Receive packet is not RTP packet");
+        return;
+    }
+    const uint32_t ssrc = LoadBigEndian<uint32_t>(&datagram[8]);
+    if (!ssrcLocked_) {
+        ssrc_ = ssrc;
+        ssrcLocked_ = true;
+    }
+    if (ssrc != ssrc_) return;
+
+    const uint16_t sequence = LoadBigEndian<uint16_t>(&datagram[2]);
+    if (sequence == 0) return Deliver(datagram);
+    if (queue_.Insert(sequence, datagram) == NET_TOOL::RtpReorderQueue::Placement::kDuplicate) return;
+    if (sequence != queue_.Expected()) {
+        LOG_ERROR("error packet index. recvIndex=%d, needIndex=%d", sequence, queue_.Expected());
+    }
+    // A call that gives a gap up hands nothing out, and the next goes on behind the gap.
+    for (uint16_t expected = queue_.Expected();; expected = queue_.Expected()) {
+        if (const auto packet = queue_.PopNext()) {
+            Deliver(*packet);
+        } else if (queue_.Expected() == expected) {
+            break;
+        }
+    }
+}
+
+void CRTPUDPClient::Deliver(Bytes packet) {
+    if (sink_ && IsReceiving()) sink_(packet);
+}
+
+}  // namespace VELKOR

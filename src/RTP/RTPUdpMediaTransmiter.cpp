@@ -1,0 +1,126 @@
+#include "RTP/RTPUdpMediaTransmiter.h"
+
+#include <array>
+
+#include "foundation/Log.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+
+namespace VELKOR {
+namespace {
+
+// What one IPv4 datagram holds behind the RTP header. Checked before a sequence number is taken.
+constexpr size_t kMaxAudioLength = 65507 - kRtpHeaderLength;
+constexpr uint8_t kAudioHeaderByte1 = kRtpMarker | kRtpAudioPayload;
+
+// Every talk numbers its packets from one counter.
+std::atomic<uint16_t> audioSequence = 0;
+
+uint32_t RandomSource() {
+    std::array<uint8_t, 4> bytes{};
+    if (!platform::RandomBytes(bytes)) {
+        LOG_WARN("No random source for the talk's SSRC");
+        return static_cast<uint32_t>(platform::UnixMilliseconds());
+    }
+    return LoadBigEndian<uint32_t>(bytes.data());
+}
+
+}  // namespace
+
+uint8_t QzAudioCodeOf(const TalkAudioInfo& audio) {
+    switch (audio.encodeType) {
+        case 0: return audio.bitsPerSample == 16 ? kQzAudioPcm16 : kQzAudioPcm8;
+        case 2: return kQzAudioG711ALaw;
+        case 3: return kQzAudioG711MuLaw;
+        default: return kQzAudioPcm8;
+    }
+}
+
+CRTPUdpMediaTransmiter::CRTPUdpMediaTransmiter(bool withAudio, bool withVideo, std::string sessionHost)
+    : sessionHost_(std::move(sessionHost)), ssrc_(RandomSource()) {
+    if (withAudio) audio_ = std::make_unique<Stream>();
+    if (withVideo) video_ = std::make_unique<Stream>();
+}
+
+std::shared_ptr<CRTPUdpMediaTransmiter> CRTPUdpMediaTransmiter::Create(NET_TOOL::TPNetworkManager& manager,
+                                                                       bool withAudio, bool withVideo,
+                                                                       std::string sessionHost) {
+    std::shared_ptr<CRTPUdpMediaTransmiter> media(
+        new CRTPUdpMediaTransmiter(withAudio, withVideo, std::move(sessionHost)));
+    for (Stream* stream : {media->audio_.get(), media->video_.get()}) {
+        if (!stream) continue;
+        stream->client = CRTPUDPClient::Create(manager);
+        stream->client->SetPacketSink([weak = media->weak_from_this(), stream](Bytes packet) {
+            // Whoever the frame reaches may drop the last other reference.
+            if (const auto self = weak.lock()) self->OnPacket(*stream, packet);
+        });
+    }
+    return media;
+}
+
+void CRTPUdpMediaTransmiter::SetRemote(std::string host, Ports ports) {
+    std::scoped_lock lock(openMutex_);
+    remoteHost_ = std::move(host);
+    remote_ = ports;
+}
+
+bool CRTPUdpMediaTransmiter::OpenMedia(const TalkAudioInfo& audio) {
+    std::scoped_lock lock(openMutex_);
+    if (mediaOpen_) return true;
+    if (audio_ && !OpenStream(*audio_, local_.audio, remote_.audio, QzAudioCodeOf(audio),
+                              static_cast<uint32_t>(audio.sampleRate))) {
+        return false;
+    }
+    if (video_ && !OpenStream(*video_, local_.video, remote_.video, kQzVideoH264, 0)) {
+        if (audio_) audio_->client->Close();
+        return false;
+    }
+    mediaOpen_ = true;
+    return true;
+}
+
+bool CRTPUdpMediaTransmiter::OpenStream(Stream& stream, int localPort, int remotePort, uint8_t code,
+                                        uint32_t sampleRate) {
+    stream.decoder.SetStreamInfo(code, sampleRate);
+    std::vector<NET_TOOL::IPAddress> senders;
+    for (const std::string& host : {remoteHost_, sessionHost_}) {
+        NET_TOOL::IPAddress address;
+        if (NET_TOOL::IPAddress::tryParseLiteral(host, 0, address)) senders.push_back(address);
+    }
+    stream.client->AllowSenders(std::move(senders));
+    if (stream.client->Open(localPort, remoteHost_, remotePort)) return true;
+    LOG_ERROR("Failed to connect host, Remote ip:%s", remoteHost_.c_str());
+    return false;
+}
+
+void CRTPUdpMediaTransmiter::OnPacket(Stream& stream, Bytes packet) {
+    stream.decoder.PutPacket(packet, [&](Bytes frame) {
+        if (sink_) sink_(frame, &stream == audio_.get());
+    });
+}
+
+bool CRTPUdpMediaTransmiter::SendAudio(Bytes data) {
+    if (data.empty() || data.size() > kMaxAudioLength || !audio_ || !mediaOpen_) return false;
+
+    const int64_t nowMs = platform::UnixMilliseconds();
+    // Devices expect seconds plus the milliseconds of the second, not a media clock.
+    const auto timestamp = static_cast<uint32_t>(nowMs / 1000 + nowMs % 1000);
+
+    std::vector<uint8_t> datagram(kRtpHeaderLength + data.size());
+    datagram[0] = kRtpPlainHeader;
+    datagram[1] = kAudioHeaderByte1;
+    StoreBigEndian<uint16_t>(&datagram[2], ++audioSequence);
+    StoreBigEndian<uint32_t>(&datagram[4], timestamp);
+    StoreBigEndian<uint32_t>(&datagram[8], ssrc_);
+    std::copy(data.begin(), data.end(), datagram.begin() + kRtpHeaderLength);
+    return audio_->client->Send(datagram);
+}
+
+void CRTPUdpMediaTransmiter::Close() {
+    mediaOpen_ = false;
+    for (Stream* stream : {audio_.get(), video_.get()}) {
+        if (stream) stream->client->Close();
+    }
+}
+
+}  // namespace VELKOR
