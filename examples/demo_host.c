@@ -1,7 +1,10 @@
 /* A short host: it starts the library, logs in to a device twice (blocking, then as a task), sends the
- * device a request of its own, logs out and cleans up.
+ * device a request of its own, watches its live video until it can write a snapshot, logs out and cleans up.
  *
- *   VELKOR_PASSWORD=... velkor-demo-host ADDRESS PORT USER
+ *   VELKOR_PASSWORD=... velkor-demo-host ADDRESS PORT USER [RTSP-URL]
+ *
+ * Without an RTSP URL it plays the device's first channel. The snapshot goes to VELKOR_SNAPSHOT, or to
+ * velkor-snapshot.bmp in TMPDIR or /tmp.
  *
  * Every failure is told in words, and the program then ends with status 1. */
 #define _POSIX_C_SOURCE 200809L /* nanosleep */
@@ -143,16 +146,90 @@ static int AskDeviceType(VK_HANDLE login) {
     return 1;
 }
 
+/* The packets that the play has delivered. */
+static atomic_ulong packetsSeen;
+
+static void OnPacket(VK_HANDLE play, const uint8_t* data, uint32_t length, int32_t dataType, void* user) {
+    (void)play;
+    (void)data;
+    (void)length;
+    (void)dataType;
+    (void)user;
+    atomic_fetch_add(&packetsSeen, 1);
+}
+
+/* Plays `url`, or the device's first channel without one, until the first picture has been decoded, and
+ * writes that picture to `snapshotPath`. */
+static int WatchAndSnapshot(VK_HANDLE login, const char* url, const char* snapshotPath) {
+    RealPlayUrlQuery query;
+    RealPlayUrl playUrl;
+    RealPlayParam param;
+    CapturePictureParam capture;
+    int window = 0; /* the play library is handed its address, and shows nothing in it */
+    const struct timespec tick = {0, 20 * 1000 * 1000};
+    int waitedMs = 0;
+    int captured = 0;
+    int stopped;
+    VK_HANDLE play;
+    memset(&query, 0, sizeof query);
+    memset(&playUrl, 0, sizeof playUrl);
+    memset(&param, 0, sizeof param);
+    memset(&capture, 0, sizeof capture);
+    playUrl.dwSize = sizeof playUrl;
+
+    if (url) {
+        snprintf(playUrl.url, sizeof playUrl.url, "%s", url);
+    } else {
+        query.dwSize = sizeof query;
+        query.channel = 0;
+        query.subtype = 0;
+        if (!VK_QueryRealPlayURL(login, &query, &playUrl)) return Fail("Asking for the live-view URL");
+    }
+    param.dwSize = sizeof param;
+    param.url = &playUrl;
+    param.callback = OnPacket;
+    param.window = &window;
+    play = VK_RealPlay(login, &param, 0);
+    if (!play) return Fail("Starting live view");
+    printf("Playing %s.\n", playUrl.url);
+
+    capture.dwSize = sizeof capture;
+    capture.path = snapshotPath;
+    while (!(captured = VK_CapturePicture(play, &capture)) && waitedMs < WAIT_MS) {
+        nanosleep(&tick, NULL);
+        waitedMs += 20;
+    }
+    if (captured) {
+        printf("%lu packets arrived; the snapshot is in %s.\n", atomic_load(&packetsSeen), snapshotPath);
+    } else {
+        Fail("Taking a snapshot");
+    }
+    stopped = VK_StopRealPlay(play);
+    if (stopped != VK_OK) {
+        fprintf(stderr, "Stopping live view failed: %s (%#x)\n", Describe(stopped), (unsigned)stopped);
+        return 0;
+    }
+    return captured;
+}
+
 int main(int argc, char** argv) {
     const char* password = getenv("VELKOR_PASSWORD");
+    const char* snapshotPath = getenv("VELKOR_SNAPSHOT");
+    const char* temporary = getenv("TMPDIR");
+    char defaultPath[4096];
     VK_HANDLE blocking = NULL;
     VK_HANDLE task = NULL;
     int port;
     int ok;
 
-    if (argc != 4 || (port = atoi(argv[2])) <= 0 || port > 65535) {
-        fprintf(stderr, "usage: VELKOR_PASSWORD=... %s ADDRESS PORT USER\n", argv[0]);
+    if ((argc != 4 && argc != 5) || (port = atoi(argv[2])) <= 0 || port > 65535) {
+        fprintf(stderr, "usage: VELKOR_PASSWORD=... %s ADDRESS PORT USER [RTSP-URL]\n", argv[0]);
         return 2;
+    }
+    if (!snapshotPath || !*snapshotPath) {
+        snprintf(defaultPath, sizeof defaultPath, "%s/velkor-snapshot.bmp",
+                 temporary && *temporary ? temporary : "/tmp");
+        snapshotPath = defaultPath;
     }
     if (!password) {
         fprintf(stderr, "Set VELKOR_PASSWORD to the password of %s.\n", argv[3]);
@@ -165,6 +242,7 @@ int main(int argc, char** argv) {
     printf("velkor %#x started.\n", (unsigned)VK_GetSDKVersion());
 
     ok = LogInBlocking(argv[1], port, argv[3], password, &blocking) && AskDeviceType(blocking) &&
+         WatchAndSnapshot(blocking, argc == 5 ? argv[4] : NULL, snapshotPath) &&
          LogInAsTask(argv[1], port, argv[3], password, &task) && AskDeviceType(task);
 
     if (blocking) VK_Logout(blocking);

@@ -15,8 +15,6 @@ namespace VELKOR {
 namespace {
 
 constexpr size_t kMaxUrlLength = 255;
-constexpr uint32_t kFullEffectSize = 8;
-constexpr uint32_t kPathParamSize = 8;
 
 using CReqVideoEncodeInstance = InstanceRequest<"devVideoEncode.factory.instance">;
 using CReqVideoEncodeDestroy = PlainRequest<"devVideoEncode.destroy">;
@@ -268,7 +266,7 @@ int CRealPlayFunMdl::SetVolume(VK_HANDLE play, int percent) {
 }
 
 int CRealPlayFunMdl::ClientGetVideoEffect(VK_HANDLE play, VideoEffectParam* effect) {
-    if (!effect || effect->dwSize < kFullEffectSize) return VK_ERROR_INVALID_HANDLE;
+    if (!effect || !Covers(*effect, &VideoEffectParam::saturation)) return VK_ERROR_INVALID_HANDLE;
     return OnRender(play, [effect](PlayRecord&, CVideoRender& render) {
         if (const auto color = render.GetColor()) {
             effect->brightness = color->brightness;
@@ -283,7 +281,7 @@ int CRealPlayFunMdl::ClientGetVideoEffect(VK_HANDLE play, VideoEffectParam* effe
 int CRealPlayFunMdl::ClientSetVideoEffect(VK_HANDLE play, const VideoEffectParam* effect) {
     if (!effect) return VK_ERROR_INVALID_HANDLE;
     ColorValues color{};
-    if (effect->dwSize >= kFullEffectSize) {
+    if (Covers(*effect, &VideoEffectParam::saturation)) {
         color = {effect->brightness, effect->contrast, effect->hue, effect->saturation};
     }
     return OnRender(play, [color](PlayRecord&, CVideoRender& render) {
@@ -295,7 +293,8 @@ int CRealPlayFunMdl::SaveRealData(VK_HANDLE play, const SaveRealDataParam* param
     const auto record = Find(play);
     if (!record) return VK_ERROR_INVALID_HANDLE;
     if (!param) return VK_ERROR_INVALID_HANDLE;
-    if (param->dwSize < kPathParamSize || !param->path) return VK_ERROR_BAD_FILE;
+    // A path that the host's version of the structure does not hold would be read from beyond it.
+    if (!Covers(*param, &SaveRealDataParam::path) || !param->path) return VK_ERROR_BAD_FILE;
     std::scoped_lock lock(record->saveMutex);
     if (record->saveFile) return VK_ERROR_ALREADY_SAVING;
     record->saveFile = std::fopen(param->path, "wb");
@@ -318,7 +317,7 @@ int CRealPlayFunMdl::StopSaveRealData(VK_HANDLE play) {
 
 int CRealPlayFunMdl::CapturePicture(VK_HANDLE play, const CapturePictureParam* param) {
     if (!param) return VK_ERROR_INVALID_HANDLE;
-    const char* const path = param->dwSize >= kPathParamSize ? param->path : nullptr;
+    const char* const path = Covers(*param, &CapturePictureParam::path) ? param->path : nullptr;
     return OnRender(play, [path](PlayRecord&, CVideoRender& render) {
         return render.CatchPicture(path) ? int{VK_OK} : int{VK_ERROR_CAPTURE};
     });
@@ -327,7 +326,7 @@ int CRealPlayFunMdl::CapturePicture(VK_HANDLE play, const CapturePictureParam* p
 int CRealPlayFunMdl::AdjustFluency(VK_HANDLE play, const FluencyParam* param) {
     if (!Find(play)) return VK_ERROR_INVALID_HANDLE;
     if (!param) return VK_ERROR_FAILED;
-    const int level = param->dwSize >= sizeof(FluencyParam) ? param->level : 0;
+    const int level = Covers(*param, &FluencyParam::level) ? param->level : 0;
     return OnRender(play, [level](PlayRecord&, CVideoRender& render) {
         if (level < 0 || level > VK_MAX_FLUENCY_LEVEL) return int{VK_ERROR_FAILED};
         return render.AdjustFluency(level) ? int{VK_OK} : int{VK_ERROR_FAILED};

@@ -1,5 +1,8 @@
 #include "Rtsp/RtspClient.h"
 
+#include <algorithm>
+#include <array>
+
 #include "Rtsp/RtspText.h"
 #include "foundation/Log.h"
 #include "foundation/crypto/Digests.h"
@@ -187,8 +190,11 @@ int CRtspClient::OnMediaData(Bytes packet) {
 
 int CRtspClient::OnReceive(std::string_view text) {
     if (text.empty() || text.size() > CRtspReqParser::kMaxReplyLength) return -1;
-    const std::string copy(text);
-    std::string_view rest = copy;
+    // A copy of our own, on the stack: the keep-alive's replies come while media flows, and must not cost an
+    // allocation each.
+    std::array<char, CRtspReqParser::kMaxReplyLength> copy;
+    std::copy(text.begin(), text.end(), copy.begin());
+    std::string_view rest(copy.data(), text.size());
     while (!rest.empty()) {
         RtspReplyInfo info;
         const int length = parser_.FrameReply(rest, info);

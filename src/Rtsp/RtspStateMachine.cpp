@@ -33,8 +33,8 @@ int CRtspStateMachine::Dispatch(const RtspReplyInfo& info, std::string_view text
         LOG_ERROR("rtsp_buf is NULL buf_len is 0");
         return -1;
     }
-    // The handlers read a terminated copy of their own.
-    const std::string copy(text.substr(0, CRtspReqParser::kMaxReplyLength));
+    // The client hands in its own copy of the reply, which nothing writes.
+    const std::string_view copy = text.substr(0, CRtspReqParser::kMaxReplyLength);
 
     if (info.status > 200 && info.status < 400) current_ = kInit;
     if (info.status >= 400) return -1;

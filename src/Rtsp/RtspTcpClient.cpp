@@ -65,7 +65,10 @@ Bytes CRtspTcpClient::CutMessage(NET_TOOL::StreamBuffer& stream) {
     const std::string_view text = AsText(unread);
     if (!StartsAsText(text)) return {};
     const size_t headerEnd = text.find("\r\n\r\n");
-    if (headerEnd == rtsp::npos) return {};
+    if (headerEnd == rtsp::npos) {
+        LOG_ERROR("not found end_mark:\r\n\r\n");
+        return {};
+    }
     const std::string_view header = text.substr(0, headerEnd + 4);
     size_t length = header.size();
     if (const size_t at = rtsp::FindNoCase(header, "Content-Length"); at != rtsp::npos) {

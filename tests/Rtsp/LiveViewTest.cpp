@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -191,9 +192,12 @@ TEST_F(LiveViewTest, MediaResumesAfterAResetAndAfterTheServerRestarts) {
     const VK_HANDLE play = Play(rtsp->Url(), received);
     ASSERT_TRUE(received.WaitFor(4));
 
+    // The server is not ready at once: the first connections that come back are reset unanswered.
+    rtsp->DropNextConnections(2);
     rtsp->ResetConnections();
     ASSERT_TRUE(rtsp->WaitFor("PLAY", 2));
     ASSERT_TRUE(received.WaitFor(8));
+    EXPECT_EQ(rtsp->AcceptedCount(), 4);
     // The server refuses a session line that the new connection was not given.
     EXPECT_THAT(rtsp->Violations(), testing::IsEmpty());
 
@@ -262,6 +266,8 @@ TEST_F(LiveViewTest, SavesThePacketsBackToBack) {
 
     const std::pair<SaveRealDataParam, int> refusals[] = {
         {{.dwSize = 4, .path = path.c_str()}, VK_ERROR_BAD_FILE},
+        // Short of the pointer, whatever the pointer's width.
+        {{.dwSize = offsetof(SaveRealDataParam, path), .path = path.c_str()}, VK_ERROR_BAD_FILE},
         {{.dwSize = sizeof save, .path = nullptr}, VK_ERROR_BAD_FILE},
         {{.dwSize = sizeof save, .path = "/nonexistent/dir/file"}, VK_ERROR_OPEN_FILE},
     };
@@ -460,6 +466,10 @@ TEST_F(LiveViewTest, TheSnapshotOfAKnownPictureHasItsSizeAndColours) {
     EXPECT_GT(bitmap.centre[2], 230);  // red
     EXPECT_EQ(decoded.width, 64);
     std::remove(path.c_str());
+    const CapturePictureParam shortOfPath{.dwSize = offsetof(CapturePictureParam, path),
+                                          .path = path.c_str()};
+    EXPECT_EQ(ErrorOf(VK_CapturePicture(play, &shortOfPath)), VK_ERROR_CAPTURE);
+    EXPECT_FALSE(std::ifstream(path).good());
 
     // The render's settings are kept and read back.
     VideoEffectParam effect{

@@ -11,41 +11,17 @@
 namespace velkor_test {
 
 Buffer RunFfmpeg(const std::string& arguments, std::span<const uint8_t> input) {
-    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::tmpfile(), std::fclose);
-    if (!input.empty()) std::fwrite(input.data(), 1, input.size(), file.get());
-    std::fflush(file.get());
-
-    const std::string command =
-        "ffmpeg -nostdin -v error " + arguments + " </dev/fd/" + std::to_string(fileno(file.get()));
-    FILE* const pipe = popen(command.c_str(), "r");
-    Buffer output;
-    for (int byte; pipe && (byte = std::fgetc(pipe)) != EOF;) output.push_back(static_cast<uint8_t>(byte));
-    EXPECT_TRUE(pipe && pclose(pipe) == 0) << command;
-    return output;
+    std::optional<Buffer> output = TryFfmpeg(arguments, input);
+    EXPECT_TRUE(output.has_value()) << "ffmpeg " << arguments;
+    return output.value_or(Buffer());
 }
 
 Buffer EncodeH264(const std::string& size, int frames, const std::string& options) {
-    return RunFfmpeg("-f lavfi -i testsrc=size=" + size + " -frames:v " + std::to_string(frames) +
-                     " -c:v libx264 -threads 1 -pix_fmt yuv420p -bf 0 " + options + " -f h264 -");
+    return RunFfmpeg(EncodeH264Arguments(size, frames, options));
 }
 
 std::vector<Buffer> PacketizeH264(std::span<const uint8_t> stream, uint16_t firstSequence) {
-    // Written to a pipe the packets have no framing, so they are found by their source identifier.
-    constexpr std::array<uint8_t, 4> kSsrc{0x5A, 0xC3, 0x96, 0xE1};
-    constexpr int kSsrcOffset = 8;
-    const Buffer output = RunFfmpeg(
-        "-f h264 -i - -c copy -bsf:v setts=ts=N*3600 -f rtp -payload_type 96 -ssrc 1522767585 -seq " +
-            std::to_string(firstSequence) + " -packetsize 1000 -rtpflags skip_rtcp -sdp_file /dev/null -",
-        stream);
-
-    std::vector<Buffer> packets;
-    for (auto start = output.begin(); output.end() - start > kSsrcOffset;) {
-        auto end = std::search(start + kSsrcOffset + 1, output.end(), kSsrc.begin(), kSsrc.end());
-        if (end != output.end()) end -= kSsrcOffset;
-        packets.emplace_back(start, end);
-        start = end;
-    }
-    return packets;
+    return SplitRtpOutput(RunFfmpeg(PacketizeH264Arguments(firstSequence), stream));
 }
 
 std::vector<std::string> DecodeH264(std::span<const uint8_t> stream) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace velkor_test {
+#include "support/device/Ffmpeg.h"
 
-using Buffer = std::vector<uint8_t>;
+namespace velkor_test {
 
 // What ffmpeg writes to its standard output. `input` is its standard input. Failing fails the test.
 Buffer RunFfmpeg(const std::string& arguments, std::span<const uint8_t> input = {});

@@ -2,16 +2,21 @@
 //
 //   velkor-simulated-device [--port N] [--seconds N]
 //
-// Prints "listening on ADDRESS PORT as USER" once it is ready, then serves until it is killed or the time is
-// up (10 minutes unless told otherwise). The password is VELKOR_PASSWORD, or the device's own when unset.
+// Prints "listening on ADDRESS PORT as USER" and then "camera at URL" once it is ready, then serves until it
+// is killed or the time is up (10 minutes unless told otherwise). The password is VELKOR_PASSWORD, or the
+// device's own when unset. The camera streams a moving test picture that ffmpeg makes, to every play.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "support/SimulatedDevice.h"
+#include "support/device/Ffmpeg.h"
+#include "support/device/RtspServer.h"
 
 namespace {
 
@@ -49,7 +54,13 @@ int main(int argc, char** argv) {
             account.password = password;
         device.SetAccount(account);
 
+        velkor_test::RtspServer camera;
+        std::vector<velkor_test::Buffer> picture = velkor_test::MakeH264Packets("320x240", 25);
+        if (picture.empty()) std::fprintf(stderr, "ffmpeg made no picture: the camera streams nothing.\n");
+        camera.SetMedia(std::move(picture));
+
         std::printf("listening on %s %u as %s\n", device.Address(), device.Port(), account.user.c_str());
+        std::printf("camera at %s\n", camera.Url().c_str());
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
     } catch (const std::exception& failure) {

@@ -98,6 +98,11 @@ void RtspServer::ResetConnections() {
     for (const ConnectionId connection : connections) server_.Close(connection, true);
 }
 
+void RtspServer::DropNextConnections(int count) {
+    std::scoped_lock lock(mutex_);
+    dropping_ = count;
+}
+
 void RtspServer::Receive(ConnectionId connection, std::string_view bytes) {
     std::vector<RtspRequest> complete;
     {
@@ -106,6 +111,13 @@ void RtspServer::Receive(ConnectionId connection, std::string_view bytes) {
             pending_.erase(connection);
             sessions_.erase(connection);
             std::erase(playing_, connection);
+            return;
+        }
+        if (seen_.insert(connection).second && dropping_ > 0) {
+            --dropping_;
+            // Not from inside the server's own walk over its connections.
+            server_.After(std::chrono::milliseconds(0),
+                          [this, connection] { server_.Close(connection, true); });
             return;
         }
         std::string& pending = pending_[connection];

@@ -55,6 +55,8 @@ public:
     // Answers a method with this status from now on.
     void AnswerWith(const std::string& method, int status);
     void ResetConnections();
+    // Resets each of the next `count` connections at its first request, which goes unanswered.
+    void DropNextConnections(int count);
 
     std::vector<RtspRequest> Requests();
     // Without keep-alives: an OPTIONS that carries the session is one.
@@ -87,6 +89,8 @@ private:
     uint8_t mediaChannel_ = 0;
     std::vector<ConnectionId> playing_;
     std::set<ConnectionId> sessions_;
+    std::set<ConnectionId> seen_;
+    int dropping_ = 0;
 
     LoopbackServer server_;  // last, as its thread uses all of the above
 };
