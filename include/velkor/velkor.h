@@ -4,6 +4,7 @@
 #define VELKOR_VELKOR_H
 
 #include <velkor/access.h>
+#include <velkor/alarm.h>
 #include <velkor/authorities.h>
 #include <velkor/base.h>
 #include <velkor/capabilities.h>

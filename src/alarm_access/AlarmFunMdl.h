@@ -3,6 +3,7 @@
 #include <deque>
 #include <mutex>
 
+#include <velkor/alarm.h>
 #include <velkor/events.h>
 
 #include "alarm_access/events/EventRecord.h"
@@ -34,7 +35,38 @@ public:
     // The receiver of a subscription's pushes, on a network thread.
     PushHandler PushHandlerFor(const std::shared_ptr<EventSubscription>& subscription);
 
-    // Alarm panels: capabilities, state and arming.
+    // Alarm panels: capabilities, state and arming. Each works on a device object that it makes for the call
+    // and destroys afterwards; a host's structure is written only after a success, except where it says.
+    // The capabilities fail with VK_ERROR_UNSUPPORTED when the device does not list the method.
+    static int GetAccessControlCaps(CDevice& device, AccessControlCaps* host, int waitMs);
+    static int GetAlarmCaps(CDevice& device, AlarmCaps* host, int waitMs);
+    static int GetExAlarmBoxCaps(CDevice& device, ExAlarmBoxCaps* host, int32_t box, int waitMs);
+    static int GetExAlarmCaps(CDevice& device, ExAlarmCaps* host, int waitMs);
+
+    // The host's arrays are written while the reply is read, also when the call then fails.
+    static int GetChannelsState(CDevice& device, AlarmChannelsState* host, int waitMs);
+    static int GetExAlarmChannels(CDevice& device, ExAlarmChannels* host, int waitMs);
+    static int GetBypassMode(CDevice& device, BypassModeQuery* host, int waitMs);
+    static int GetCommPortDeviceCount(CDevice& device, CommPortDeviceCount* host, int waitMs);
+    static int GetActivateDefenceArea(CDevice& device, ActivatedDefenceAreas* host, int waitMs);
+    static int GetSubSystemActiveStatus(CDevice& device, AlarmSubSystemActive* host, int waitMs);
+    static int GetSubSystemState(CDevice& device, AlarmSubSystemStates* host, int waitMs);
+    static int GetFaultState(CDevice& device, const AlarmFaultQuery* in, AlarmFaultState* out, int waitMs);
+    static int GetDefenceState(CDevice& device, const DefenceChannelList* in, DefenceStateList* out,
+                               int waitMs);
+
+    static int StartAlarmBell(CDevice& device, const AlarmBellParam* in, int waitMs);
+    static int StopAlarmBell(CDevice& device, const AlarmBellParam* in, int waitMs);
+    static int SetAlarmOut(CDevice& device, const AlarmOutParam* in, int waitMs);
+    static int SetSilentAlarm(CDevice& device, int waitMs);
+    static int SetSubSystemActive(CDevice& device, const AlarmSubSystemActive* in, int waitMs);
+    // The password commands fail with VK_ERROR_FAILED, sending nothing, when the login's password scheme is
+    // not known.
+    static int SetArmMode(CDevice& device, const ArmModeRequest* in, int waitMs);
+    // Writes `out` whatever the outcome: its detail names what kept the panel from being armed.
+    static int SetArmModeEx(CDevice& device, const ArmModeExRequest* in, ControlDeviceResult* out,
+                            int waitMs);
+    static int SetBypassMode(CDevice& device, const BypassModeRequest* in, int waitMs);
 
 private:
     struct QueuedEvent {

@@ -1,5 +1,6 @@
 // VK_QuerySystemInfo and VK_GetDevCaps: from a capability type to the operation that answers it.
 #include "alarm_access/AccessFunMdl.h"
+#include "alarm_access/AlarmFunMdl.h"
 #include "alarm_access/events/EventRequests.h"
 #include "foundation/Log.h"
 #include "management/config/ConfigFunMdl.h"
@@ -12,9 +13,18 @@ namespace {
 
 // A handler gets a whole structure, whose dwSize is already its returnedLength. The input is the box channel,
 // an int32_t.
+int GetExAlarmBoxCaps(HostQuery& query) {
+    return CAlarmFunMdl::GetExAlarmBoxCaps(query.device, static_cast<ExAlarmBoxCaps*>(query.buffer),
+                                           *static_cast<const int32_t*>(query.input), query.waitMs);
+}
+
 constexpr QueryTable kSystemInfoTable = {
     // Alarm panels and access controllers.
     {VK_SYSTEM_INFO_EVENT_MANAGER, Forward<GetEventManagerCaps>},
+    {VK_SYSTEM_INFO_ACCESS_CONTROL, Forward<CAlarmFunMdl::GetAccessControlCaps>},
+    {VK_SYSTEM_INFO_ALARM, Forward<CAlarmFunMdl::GetAlarmCaps>},
+    {VK_SYSTEM_INFO_EX_ALARM_BOX, GetExAlarmBoxCaps},
+    {VK_SYSTEM_INFO_EX_ALARM, Forward<CAlarmFunMdl::GetExAlarmCaps>},
 
     // Speakers.
     {VK_SYSTEM_INFO_SPEAKER, Forward<CAccessFunMdl::SpeakGetCaps>},

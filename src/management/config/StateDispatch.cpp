@@ -2,6 +2,7 @@
 #include <charconv>
 
 #include "alarm_access/AccessFunMdl.h"
+#include "alarm_access/AlarmFunMdl.h"
 #include "core/Device.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/config/DeviceIdentity.h"
@@ -128,6 +129,15 @@ constexpr QueryTable kStateTable = {
     {VK_STATE_CONNECTION, Number<GetConnectionState, VK_ERROR_INVALID_HANDLE>},
 
     // Alarm panels.
+    {VK_STATE_ALARM_CHANNELS, Forward<CAlarmFunMdl::GetChannelsState>},
+    {VK_STATE_EX_ALARM_CHANNELS, Forward<CAlarmFunMdl::GetExAlarmChannels>},
+    {VK_STATE_BYPASS_MODES, Forward<CAlarmFunMdl::GetBypassMode>},
+    {VK_STATE_COMM_PORT_DEVICES, Forward<CAlarmFunMdl::GetCommPortDeviceCount>},
+    {VK_STATE_ACTIVATED_DEFENCE_AREAS, Forward<CAlarmFunMdl::GetActivateDefenceArea>},
+    {VK_STATE_SUBSYSTEM_ACTIVATION, Forward<CAlarmFunMdl::GetSubSystemActiveStatus>},
+    {VK_STATE_SUBSYSTEMS, Forward<CAlarmFunMdl::GetSubSystemState>},
+    {VK_STATE_FAULTS, Forward<CAlarmFunMdl::GetFaultState>},
+    {VK_STATE_DEFENCE_AREAS, Forward<CAlarmFunMdl::GetDefenceState>},
 
     // Doors and locks.
     {VK_STATE_DOOR, Structure<CAccessFunMdl::GetDoorStatus>},

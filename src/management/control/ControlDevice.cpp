@@ -4,6 +4,7 @@
 
 #include "RTP/talk/TalkFunMdl.h"
 #include "alarm_access/AccessFunMdl.h"
+#include "alarm_access/AlarmFunMdl.h"
 #include "foundation/Versioned.h"
 #include "management/config/ConfigFunMdl.h"
 #include "management/control/ControlFunMdl.h"
@@ -60,18 +61,26 @@ constexpr ControlRow kControls[] = {
     {VK_CONTROL_RESTORE_CONFIG, Call<CControlFunMdl::RestoreOrDeleteConfig>},
     {VK_CONTROL_START_SPEAKER, Call<CControlFunMdl::SpeakPlayControl>},
     {VK_CONTROL_STOP_SPEAKER, Call<CControlFunMdl::SpeakPlayControl>},
+    {VK_CONTROL_START_ALARM_BELL, Call<CAlarmFunMdl::StartAlarmBell>},
+    {VK_CONTROL_STOP_ALARM_BELL, Call<CAlarmFunMdl::StopAlarmBell>},
     {VK_CONTROL_OPEN_DOOR, Call<CControlFunMdl::OpenDoor>},
     {VK_CONTROL_CONFIRM_EVENT, Call<CControlFunMdl::ConfirmEvent>},
     {VK_CONTROL_CLEAR_LOG, Call<CQueryLogFunMdl::ClearLog>},
+    {VK_CONTROL_SET_ARM_MODE, Call<CAlarmFunMdl::SetArmMode>},
+    {VK_CONTROL_SET_BYPASS_MODE, Call<CAlarmFunMdl::SetBypassMode>},
     {VK_CONTROL_INSERT_RECORD, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_UPDATE_RECORD, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_REMOVE_RECORD, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_CLEAR_RECORDS, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_CLOSE_DOOR, Call<CAccessFunMdl::CloseDoor>},
+    {VK_CONTROL_SET_SUBSYSTEM_ACTIVE, Call<CAlarmFunMdl::SetSubSystemActive>},
+    {VK_CONTROL_SET_ALARM_OUT, Call<CAlarmFunMdl::SetAlarmOut>},
     {VK_CONTROL_REFUSE_CALL, Call<CTalkFunMdl::Refuse>},
+    {VK_CONTROL_SET_SILENT_ALARM, Call<CAlarmFunMdl::SetSilentAlarm>},
     {VK_CONTROL_INSERT_RECORD_EX, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_UPDATE_RECORD_EX, Call<CControlFunMdl::UpdateRecord>},
     {VK_CONTROL_CAPTURE_FINGERPRINT, Call<CAccessFunMdl::CaptureFingerprint>},
+    {VK_CONTROL_SET_ARM_MODE_EX, Call<CAlarmFunMdl::SetArmModeEx>},
     {VK_CONTROL_REMOVE_WPAN_DEVICE, Call<CControlFunMdl::WpanRemove>},
     {VK_CONTROL_MODIFY_WPAN_DEVICE, Call<CControlFunMdl::WpanModify>},
     {VK_CONTROL_UPDATE_SPEAKER_FILES, Call<CControlFunMdl::SpeakUpdateFiles>},

@@ -1,0 +1,186 @@
+// Commands to an alarm panel: its bells and outputs, its subsystems, and arming and bypassing with the
+// operator's password.
+#include "alarm_access/AlarmFunMdl.h"
+#include "alarm_access/alarm/AlarmObjects.h"
+#include "foundation/JsonFields.h"
+#include "foundation/NameTable.h"
+
+namespace VELKOR {
+namespace {
+
+constexpr NameTable kArmModes({{"Disarming", VK_ARM_DISARM},
+                               {"Arming", VK_ARM_ARM},
+                               {"ForceArming", VK_ARM_FORCE}});
+constexpr NameTable kArmProfiles({{"Outdoor", VK_ARM_PROFILE_OUTDOOR},
+                                  {"AtHome", VK_ARM_PROFILE_AT_HOME},
+                                  {"Whole", VK_ARM_PROFILE_WHOLE},
+                                  {"RightNow", VK_ARM_PROFILE_RIGHT_NOW}});
+
+using CReqAlarmBellStart = PlainRequest<"alarm.startAlarmBell">;
+using CReqAlarmBellStop = PlainRequest<"alarm.stopAlarmBell">;
+using CReqSetAlarmOut = PlainRequest<"alarm.setAlarmOut">;
+using CReqSilentAlarm = PlainRequest<"alarm.setSilentAlarm">;
+
+// The subsystem object answers a refusal as a reply that makes no sense.
+class CReqAlarmSubSystemSetActive : public PlainRequest<"alarmSubSystem.setActive"> {
+public:
+    explicit CReqAlarmSubSystemSetActive(int32_t active) : NamedRequest(OneParam("active", active != 0)) {}
+
+protected:
+    int OnReply(JsonView root) override { return root["result"].AsBool() ? VK_OK : VK_ERROR_BAD_REPLY; }
+};
+
+// A command that proves the operator's password. What it writes besides "pwd" is its own.
+class CReqPanelCommand : public DeviceRequest {
+public:
+    CReqPanelCommand(std::string_view method, const CDevice& device, const char* password, Json::Value params)
+        : DeviceRequest(method),
+          credentials_(device),
+          password_(TextOrEmpty(password)),
+          params_(std::move(params)) {}
+
+protected:
+    bool FillParams(Json::Value& root) const override {
+        Json::Value& params = root["params"];
+        if (!credentials_.WritePassword(params, password_)) return false;
+        for (const std::string& name : params_.getMemberNames()) params[name] = params_[name];
+        return true;
+    }
+
+private:
+    PanelCredentials credentials_;
+    std::string password_;
+    Json::Value params_;
+};
+
+// Any zone that the device names failed to arm, whatever "result" says.
+class CReqSetArmModeEx : public CReqPanelCommand {
+public:
+    using CReqPanelCommand::CReqPanelCommand;
+
+    const ArmModeDetail& GetDetail() const { return detail_; }
+
+protected:
+    int OnReply(JsonView root) override {
+        ReadArmModeDetail(root["params"]["detail"], detail_);
+        if (detail_.alarmSourceCount > 0 || detail_.alarmLinkCount > 0) return VK_ERROR_FAILED;
+        return root["result"].AsBool() ? VK_OK : VK_ERROR_FAILED;
+    }
+
+private:
+    ArmModeDetail detail_ = MakeVersioned<ArmModeDetail>();
+};
+
+Json::Value ArmModeParams(int32_t mode) { return OneParam("mode", kArmModes.ToJson(mode)); }
+
+Json::Value Channels(int32_t count, const int32_t* channels) {
+    Json::Value list(Json::arrayValue);
+    if (channels && count > 0) WriteArray(list, std::span(channels, static_cast<size_t>(count)));
+    return list;
+}
+
+template <class Request>
+int RingBell(CDevice& device, const AlarmBellParam* in, int waitMs) {
+    if (!in) return VK_ERROR_INVALID_PARAM;
+    Request probe;
+    if (!Offers(device, probe, waitMs)) return VK_ERROR_UNSUPPORTED;
+    AlarmBellParam bell{sizeof bell, -1};
+    CopyVersioned(*in, bell);
+    Request request(OneParam("channel", bell.channel));
+    return AlarmInstance(device).Send(request, waitMs);
+}
+
+// The host's output of an arming: no status text, no record, and what kept the panel from being armed.
+void StoreArmResult(const ArmModeDetail& detail, ControlDeviceResult* host) {
+    if (!HasSize(host)) return;
+    auto result = MakeVersioned<ControlDeviceResult>();
+    result.armModeDetail = detail;
+    // A detail without a size of its own is taken to be of this version.
+    if (Covers(*host, &ControlDeviceResult::armModeDetail) && host->armModeDetail.dwSize == 0) {
+        host->armModeDetail.dwSize = sizeof host->armModeDetail;
+    }
+    CopyVersioned(result, *host);
+}
+
+}  // namespace
+
+int CAlarmFunMdl::StartAlarmBell(CDevice& device, const AlarmBellParam* in, int waitMs) {
+    return RingBell<CReqAlarmBellStart>(device, in, waitMs);
+}
+
+int CAlarmFunMdl::StopAlarmBell(CDevice& device, const AlarmBellParam* in, int waitMs) {
+    return RingBell<CReqAlarmBellStop>(device, in, waitMs);
+}
+
+int CAlarmFunMdl::SetAlarmOut(CDevice& device, const AlarmOutParam* in, int waitMs) {
+    if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
+    const AlarmOutParam output = WorkingCopy(*in);
+    Json::Value params;
+    params["channel"] = output.channel;
+    params["action"] = output.action == 1 ? "on" : "off";
+    CReqSetAlarmOut request(params);
+    if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
+    return AlarmInstance(device).Send(request, waitMs);
+}
+
+int CAlarmFunMdl::SetSilentAlarm(CDevice& device, int waitMs) {
+    CReqSilentAlarm request;
+    if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
+    return AlarmInstance(device).Send(request, waitMs);
+}
+
+int CAlarmFunMdl::SetSubSystemActive(CDevice& device, const AlarmSubSystemActive* in, int waitMs) {
+    if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
+    const AlarmSubSystemActive subsystem = WorkingCopy(*in);
+    CReqAlarmSubSystemSetActive request(subsystem.active);
+    if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
+    return AlarmSubSystemInstance(device, subsystem.subsystem, waitMs).Send(request, waitMs);
+}
+
+int CAlarmFunMdl::SetArmMode(CDevice& device, const ArmModeRequest* in, int waitMs) {
+    if (!in) return VK_ERROR_INVALID_HANDLE;
+    constexpr std::string_view kMethod = "alarm.setArmMode";
+    if (!IsMethodSupported(device, kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
+    const ArmModeRequest arm = WorkingCopy(*in);
+    if (!HasSize(in) || !arm.password) return VK_ERROR_INVALID_PARAM;
+    CReqPanelCommand request(kMethod, device, arm.password, ArmModeParams(arm.mode));
+    return AlarmInstance(device).Send(request, waitMs);
+}
+
+int CAlarmFunMdl::SetArmModeEx(CDevice& device, const ArmModeExRequest* in, ControlDeviceResult* out,
+                               int waitMs) {
+    if (!in) return VK_ERROR_INVALID_HANDLE;
+    constexpr std::string_view kMethod = "alarm.setArmMode";
+    if (!IsMethodSupported(device, kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
+    const ArmModeExRequest arm = WorkingCopy(*in);
+    if (!HasSize(in) || !arm.password) return VK_ERROR_INVALID_PARAM;
+    Json::Value params = ArmModeParams(arm.mode);
+    params["profile"] = kArmProfiles.ToJson(arm.profile);
+    CReqSetArmModeEx request(kMethod, device, arm.password, params);
+    const int result = AlarmInstance(device).Send(request, waitMs);
+    StoreArmResult(request.GetDetail(), out);
+    return result;
+}
+
+int CAlarmFunMdl::SetBypassMode(CDevice& device, const BypassModeRequest* in, int waitMs) {
+    if (!HasSize(in)) return VK_ERROR_INVALID_HANDLE;
+    const BypassModeRequest bypass = WorkingCopy(*in);
+    if (!bypass.password || bypass.mode <= 0 || (bypass.localCount > 0 && !bypass.localChannels) ||
+        (bypass.extendedCount > 0 && !bypass.extendedChannels)) {
+        return VK_ERROR_INVALID_HANDLE;
+    }
+    constexpr std::string_view kMethod = "alarm.setBypassMode";
+    if (!IsMethodSupported(device, kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
+    // The device knows no other mode; such a command is not sent.
+    if (kBypassModes.NameOf(bypass.mode).empty()) return VK_ERROR_FAILED;
+    Json::Value params = OneParam("mode", kBypassModes.ToJson(bypass.mode));
+    if (bypass.localCount > 0)
+        params["channels"]["Local"] = Channels(bypass.localCount, bypass.localChannels);
+    if (bypass.extendedCount > 0) {
+        params["channels"]["Extended"] = Channels(bypass.extendedCount, bypass.extendedChannels);
+    }
+    CReqPanelCommand request(kMethod, device, bypass.password, params);
+    return AlarmInstance(device).Send(request, waitMs);
+}
+
+}  // namespace VELKOR

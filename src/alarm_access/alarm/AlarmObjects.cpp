@@ -1,0 +1,65 @@
+#include "alarm_access/alarm/AlarmObjects.h"
+
+#include "foundation/JsonFields.h"
+#include "foundation/crypto/Passwords.h"
+
+namespace VELKOR {
+namespace {
+
+using CReqAlarmInstance = InstanceRequest<"alarm.factory.instance">;
+using CReqAlarmDestroy = PlainRequest<"alarm.destroy">;
+using CReqAccessControlInstance = InstanceRequest<"accessControlManager.factory.instance">;
+using CReqAccessControlDestroy = PlainRequest<"accessControlManager.destroy">;
+using CReqAlarmSubSystemInstance = InstanceRequest<"alarmSubSystem.factory.instance">;
+using CReqAlarmSubSytemDestroy = PlainRequest<"alarmSubSystem.destroy">;
+using CReqCommPortInstance = InstanceRequest<"commPort.factory.instance">;
+using CReqCommPortDestroy = PlainRequest<"commPort.destroy">;
+using CReqDevCommInstance = InstanceRequest<"devComm.factory.instance">;
+using CReqDevCommDestroy = PlainRequest<"devComm.destroy">;
+using CReqAnalogAlarmInstance = InstanceRequest<"analogAlarm.factory.instance">;
+using CReqAnalogAlarmDestroy = PlainRequest<"analogAlarm.destroy">;
+
+}  // namespace
+
+DeviceObject AlarmInstance(CDevice& device) {
+    return DeviceObject::Open<CReqAlarmDestroy>(device, CReqAlarmInstance());
+}
+
+DeviceObject AccessControlManagerInstance(CDevice& device) {
+    return DeviceObject::Open<CReqAccessControlDestroy>(device, CReqAccessControlInstance());
+}
+
+DeviceObject AlarmSubSystemInstance(CDevice& device, int32_t subsystem, int waitMs) {
+    return DeviceObject::Open<CReqAlarmSubSytemDestroy>(
+        device, CReqAlarmSubSystemInstance(OneParam("channel", subsystem)), waitMs);
+}
+
+DeviceObject CommPortInstance(CDevice& device) {
+    return DeviceObject::Open<CReqCommPortDestroy>(device, CReqCommPortInstance());
+}
+
+DeviceObject DevCommInstance(CDevice& device, int32_t channel) {
+    return DeviceObject::Open<CReqDevCommDestroy>(device, CReqDevCommInstance(OneParam("channel", channel)));
+}
+
+DeviceObject AnalogAlarmInstance(CDevice& device) {
+    return DeviceObject::Open<CReqAnalogAlarmDestroy>(device, CReqAnalogAlarmInstance());
+}
+
+bool PanelCredentials::WritePassword(Json::Value& params, std::string_view password) const {
+    const auto pwd = MakeOperatorConfirmation({challenge_.encryption, user_, challenge_.realm, password});
+    if (!pwd) return false;
+    params["pwd"] = *pwd;
+    return true;
+}
+
+void ReadArmModeDetail(JsonView detail, ArmModeDetail& out) {
+    if (detail["AlarmSource"].Type() == Json::arrayValue) {
+        out.alarmSourceCount = ReadArray(detail["AlarmSource"], out.alarmSources);
+    }
+    if (detail["AlarmLink"].Type() == Json::arrayValue) {
+        out.alarmLinkCount = ReadArray(detail["AlarmLink"], out.alarmLinks);
+    }
+}
+
+}  // namespace VELKOR

@@ -1,0 +1,50 @@
+// The device objects of an alarm panel, and what its commands need to prove the operator's password.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <velkor/alarm.h>
+#include <velkor/control.h>
+
+#include "core/Device.h"
+#include "core/DeviceObject.h"
+#include "foundation/NameTable.h"
+
+namespace VELKOR {
+
+// The modes of a zone, as the device names them.
+inline constexpr NameTable kBypassModes({{"Bypass", VK_BYPASS_BYPASS},
+                                         {"Normal", VK_BYPASS_NORMAL},
+                                         {"Isolated", VK_BYPASS_ISOLATED}});
+
+// Each is made with the default wait, but for the subsystem, which takes the caller's.
+DeviceObject AlarmInstance(CDevice& device);
+DeviceObject AccessControlManagerInstance(CDevice& device);
+DeviceObject AlarmSubSystemInstance(CDevice& device, int32_t subsystem, int waitMs);
+DeviceObject CommPortInstance(CDevice& device);
+// A communication bus; -1 when the caller names none.
+DeviceObject DevCommInstance(CDevice& device, int32_t channel = -1);
+DeviceObject AnalogAlarmInstance(CDevice& device);
+
+// The login's challenge and user, taken when a command is made, so that a reconnect while it waits does not
+// change the form in which its password travels.
+class PanelCredentials {
+public:
+    explicit PanelCredentials(const CDevice& device)
+        : challenge_(device.Challenge()), user_(device.Account().userName) {}
+
+    // Writes "pwd" in the form that the login's scheme demands. False for a scheme that is not known, and
+    // then the command must not be sent.
+    bool WritePassword(Json::Value& params, std::string_view password) const;
+
+private:
+    LoginChallenge challenge_;
+    std::string user_;
+};
+
+// Reads "AlarmSource" and "AlarmLink" of an arming's "detail", in the device's order, each list cut to its
+// array; a list that is not there counts 0.
+void ReadArmModeDetail(JsonView detail, ArmModeDetail& out);
+
+}  // namespace VELKOR
