@@ -1,0 +1,179 @@
+// What alarm panels can do, through VK_QuerySystemInfo.
+#include <functional>
+
+#include <velkor/alarm.h>
+#include <velkor/capabilities.h>
+
+#include "support/DeviceTest.h"
+#include "support/Guarded.h"
+#include "support/device/AlarmPanel.h"
+
+namespace velkor_test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+template <class T>
+std::vector<int32_t> First(const T& array, int32_t count) {
+    return {std::begin(array), std::begin(array) + count};
+}
+
+class AlarmCapsTest : public DeviceTest {
+protected:
+    AlarmCapsTest() { TeachAlarmPanel(device); }
+
+    template <class T>
+    int Query(int32_t type, Guarded<T>& caps, int32_t boxFlag = 0, int32_t boxChannel = 0) {
+        param = {sizeof param, type, boxFlag, boxChannel, kWait, caps.get(), caps.Bytes(), -1};
+        return ErrorOf(VK_QuerySystemInfo(login, &param));
+    }
+
+    SystemInfoParam param{};
+};
+
+struct CapsRow {
+    const char* name;
+    int32_t type;
+    const char* method;
+    // Queries with a buffer of the type's structure, and checks what a realistic answer left there.
+    std::function<void(AlarmCapsTest&, bool realistic)> run;
+
+    friend void PrintTo(const CapsRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class AlarmCapsRows : public AlarmCapsTest, public testing::WithParamInterface<CapsRow> {
+public:
+    template <class T>
+    static void Run(AlarmCapsTest& test, bool realistic, int32_t type, std::function<void(const T&)> expect) {
+        Guarded<T> caps;
+        VELKOR::InitVersioned(*caps);
+        const int error = static_cast<AlarmCapsRows&>(test).Query(type, caps);
+        EXPECT_TRUE(caps.Intact());
+        if (!realistic) return;
+        ASSERT_EQ(error, VK_OK);
+        EXPECT_EQ(static_cast<AlarmCapsRows&>(test).param.returnedSize, static_cast<int32_t>(sizeof(T)));
+        expect(*caps);
+    }
+};
+
+const CapsRow kRows[] = {
+    {"AccessControl", VK_SYSTEM_INFO_ACCESS_CONTROL, "accessControlManager.getCaps",
+     [](AlarmCapsTest& test, bool realistic) {
+         AlarmCapsRows::Run<AccessControlCaps>(test, realistic, VK_SYSTEM_INFO_ACCESS_CONTROL,
+                                               [](const auto& caps) { EXPECT_EQ(caps.channelCount, 4); });
+     }},
+    {"Alarm", VK_SYSTEM_INFO_ALARM, "alarm.getAlarmCaps",
+     [](AlarmCapsTest& test, bool realistic) {
+         AlarmCapsRows::Run<AlarmCaps>(test, realistic, VK_SYSTEM_INFO_ALARM, [](const auto& caps) {
+             // Positional: the unknown type keeps its slot, and counts.
+             EXPECT_EQ(caps.defenceAreaTypeCount, 3);
+             EXPECT_THAT(First(caps.defenceAreaTypes, 3),
+                         ElementsAre(VK_DEFENCE_AREA_DELAY, VK_DEFENCE_AREA_OTHER, VK_DEFENCE_AREA_INTIME));
+             EXPECT_EQ(caps.maxDelay, 300);
+             EXPECT_EQ(caps.maxBackupAlarmServers, 2);
+         });
+     }},
+    {"EventManager", VK_SYSTEM_INFO_EVENT_MANAGER, "eventManager.getCaps",
+     [](AlarmCapsTest& test, bool realistic) {
+         AlarmCapsRows::Run<EventManagerCaps>(test, realistic, VK_SYSTEM_INFO_EVENT_MANAGER,
+                                              [](const auto& caps) {
+                                                  EXPECT_EQ(caps.alarmOutEnable, 1);
+                                                  EXPECT_EQ(caps.mmsEnable, 0);
+                                                  EXPECT_EQ(caps.supportAlarmBell, 1);
+                                                  EXPECT_EQ(caps.supportAlarmServer, 1);
+                                              });
+     }},
+    {"ExtensionBox", VK_SYSTEM_INFO_EX_ALARM_BOX, "alarm.getExAlarmBoxCaps",
+     [](AlarmCapsTest& test, bool realistic) {
+         AlarmCapsRows::Run<ExAlarmBoxCaps>(test, realistic, VK_SYSTEM_INFO_EX_ALARM_BOX,
+                                            [](const auto& caps) {
+                                                EXPECT_EQ(caps.alarmInCount, 8);
+                                                EXPECT_EQ(caps.alarmOutCount, 2);
+                                            });
+     }},
+    {"ExtensionModules", VK_SYSTEM_INFO_EX_ALARM, "alarm.getExAlarmCaps",
+     [](AlarmCapsTest& test, bool realistic) {
+         AlarmCapsRows::Run<ExAlarmCaps>(test, realistic, VK_SYSTEM_INFO_EX_ALARM, [](const auto& caps) {
+             EXPECT_EQ(caps.alarmInCount, 16);
+             EXPECT_EQ(caps.maxDelay, 120);
+             // Here the case counts.
+             EXPECT_THAT(First(caps.defenceAreaTypes, caps.defenceAreaTypeCount),
+                         ElementsAre(VK_DEFENCE_AREA_DELAY, VK_DEFENCE_AREA_OTHER, VK_DEFENCE_AREA_FULLDAY));
+             // Every sense method reaches the host, not only the first; here the case does not count.
+             ASSERT_EQ(caps.senseMethodCount, 3);
+             EXPECT_THAT(First(caps.senseMethods[0].sensorTypes, caps.senseMethods[0].count),
+                         ElementsAre(VK_SENSOR_GAS, VK_SENSOR_DOOR_MAGNETISM));
+             EXPECT_EQ(caps.senseMethods[1].count, 0);
+             EXPECT_THAT(First(caps.senseMethods[2].sensorTypes, caps.senseMethods[2].count),
+                         ElementsAre(VK_SENSOR_SMOKING));
+             EXPECT_THAT(First(caps.protocols, caps.protocolCount), ElementsAre(1, 0, 0));
+         });
+     }},
+};
+
+TEST_P(AlarmCapsRows, ARealisticAnswerFillsTheHostsStructure) {
+    GetParam().run(*this, true);
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+TEST_P(AlarmCapsRows, EmptyWronglyTypedAndOversizedAnswersStayWithinTheHostsMemory) {
+    const Json::Value realistic = PanelAnswer(GetParam().method);
+    for (const Json::Value& answer :
+         {Json::Value(Json::objectValue), WronglyTyped(realistic), Oversized(realistic)}) {
+        SCOPED_TRACE(ToJsonText(answer).substr(0, 200));
+        device.Answer(GetParam().method, answer);
+        GetParam().run(*this, false);
+    }
+}
+
+// Also when the query fails, its object goes.
+TEST_P(AlarmCapsRows, ARefusalFailsAndLeavesNoObject) {
+    device.Refuse(GetParam().method);
+    Guarded<SizeOnlyParam> caps(4096);
+    EXPECT_EQ(Query(GetParam().type, caps), VK_ERROR_FAILED);
+    EXPECT_EQ(param.returnedSize, -1);
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, AlarmCapsRows, testing::ValuesIn(kRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(AlarmCapsTest, AlarmCapabilitiesAreAskedOfPanelsThatListEitherMethod) {
+    Guarded<AlarmCaps> caps;
+    EXPECT_EQ(Query(VK_SYSTEM_INFO_ALARM, caps), VK_OK);
+    EXPECT_EQ(caps->maxDelay, 300);
+
+    device.Hide("alarm.getAlarmCaps");
+    LogInAgain();
+    EXPECT_EQ(Query(VK_SYSTEM_INFO_ALARM, caps), VK_ERROR_UNSUPPORTED);
+
+    // Older panels list this in its place.
+    device.Answer("FileManager.getCaps");
+    LogInAgain();
+    EXPECT_EQ(Query(VK_SYSTEM_INFO_ALARM, caps), VK_OK);
+    EXPECT_EQ(device.Count("alarm.getAlarmCaps"), 1u);
+}
+
+TEST_F(AlarmCapsTest, TheBoxIsTheHostsOnlyWithItsFlag) {
+    Guarded<ExAlarmBoxCaps> caps;
+    ASSERT_EQ(Query(VK_SYSTEM_INFO_EX_ALARM_BOX, caps, 0, 5), VK_OK);
+    EXPECT_EQ(device.Last("alarm.getExAlarmBoxCaps").params, R"({"channel": 0})"_json);
+    EXPECT_EQ(param.boxChannel, 0);
+    ASSERT_EQ(Query(VK_SYSTEM_INFO_EX_ALARM_BOX, caps, 1, 5), VK_OK);
+    EXPECT_EQ(device.Last("alarm.getExAlarmBoxCaps").params, R"({"channel": 5})"_json);
+    EXPECT_EQ(device.Last("alarm.factory.instance").params, Json::Value());
+}
+
+TEST_F(AlarmCapsTest, AnOlderHostGetsWhatItsVersionHolds) {
+    // Cut in the middle of the sense methods.
+    Guarded<ExAlarmCaps> caps(offsetof(ExAlarmCaps, senseMethods) + 2 * sizeof(SenseMethodSet));
+    for (int i = 0; i < 2; ++i) caps->senseMethods[i].dwSize = sizeof(SenseMethodSet);
+    ASSERT_EQ(Query(VK_SYSTEM_INFO_EX_ALARM, caps), VK_OK);
+    EXPECT_EQ(caps->senseMethodCount, 3);
+    EXPECT_EQ(param.returnedSize, static_cast<int32_t>(caps->dwSize));
+    EXPECT_TRUE(caps.Intact());
+}
+
+}  // namespace
+}  // namespace velkor_test
