@@ -365,4 +365,51 @@ typedef struct LiftControlParam {
     int32_t source;
 } LiftControlParam;
 
+/* Smart-lock users, lifts and capsule cabins: each call blocks until the device has answered, and reads its
+ * structures whole, without regard to their dwSize.
+ * Fails with VK_ERROR_INVALID_PARAM without a structure, VK_ERROR_BUILD_PARAMS for a user whose counts or
+ * lengths are negative, and with the device's own code, or VK_ERROR_BAD_REPLY, when the device refuses. */
+VK_API VK_BOOL VK_UpdateSmartLockUser(VK_HANDLE login, const SmartLockUser* in, void* reserved,
+                                      int32_t waitMs);
+VK_API VK_BOOL VK_RemoveSmartLockUser(VK_HANDLE login, const SmartLockUserRemove* in, void* reserved,
+                                      int32_t waitMs);
+VK_API VK_BOOL VK_CallLift(VK_HANDLE login, const LiftCallParam* in, void* reserved, int32_t waitMs);
+VK_API VK_BOOL VK_ControlLift(VK_HANDLE login, const LiftControlParam* in, void* reserved, int32_t waitMs);
+
+typedef struct ChannelParam {
+    uint32_t dwSize;
+    int32_t channel;
+} ChannelParam;
+
+typedef enum CapsuleLockStatus {
+    VK_CAPSULE_LOCK_UNKNOWN = 0,
+    VK_CAPSULE_LOCK_OPEN = 1,
+    VK_CAPSULE_LOCK_CLOSED = 2,
+    VK_CAPSULE_LOCK_ABNORMAL = 3,
+    VK_CAPSULE_LOCK_FAKE_LOCKED = 4
+} CapsuleLockStatus;
+
+typedef enum CapsuleOnlineStatus {
+    VK_CAPSULE_ONLINE_UNKNOWN = 0,
+    VK_CAPSULE_ONLINE = 1,
+    VK_CAPSULE_OFFLINE = 2
+} CapsuleOnlineStatus;
+
+typedef struct CapsuleLockState {
+    uint32_t dwSize;
+    int32_t lockStatus;   /* CapsuleLockStatus */
+    int32_t onlineStatus; /* CapsuleOnlineStatus */
+} CapsuleLockState;
+
+typedef struct CapsuleHumanNum {
+    uint32_t dwSize;
+    uint32_t number; /* of persons inside */
+} CapsuleHumanNum;
+
+/* The lock of a capsule cabin, and how many are inside. Block; fail as the calls above. */
+VK_API VK_BOOL VK_GetCapsuleLockState(VK_HANDLE login, const ChannelParam* in, CapsuleLockState* out,
+                                      int32_t waitMs);
+VK_API VK_BOOL VK_GetCapsuleHumanNum(VK_HANDLE login, const ChannelParam* in, CapsuleHumanNum* out,
+                                     int32_t waitMs);
+
 #endif

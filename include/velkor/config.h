@@ -78,4 +78,37 @@ typedef struct SafeLevelParam {
     uint8_t level;
 } SafeLevelParam;
 
+/* Settings of paired wireless devices, by type. */
+typedef enum WpanConfigType {
+    /* WpanConfigItem elements. */
+    VK_WPAN_CONFIG_ACCESS_WORK_MODE = 0
+} WpanConfigType;
+
+typedef enum AccessWorkMode {
+    VK_ACCESS_WORK_MODE_UNKNOWN = 0,
+    VK_ACCESS_WORK_MODE_NORMAL = 1,
+    VK_ACCESS_WORK_MODE_CLEAN = 2,
+    VK_ACCESS_WORK_MODE_DECORATION = 3,
+    VK_ACCESS_WORK_MODE_UNUSED = 4,
+    VK_ACCESS_WORK_MODE_OUTSTANDING = 5
+} AccessWorkMode;
+
+typedef struct WpanConfigItem {
+    uint32_t dwSize;
+    int32_t accessWorkMode; /* AccessWorkMode */
+} WpanConfigItem;
+
+/* Reads the settings of the wireless device with the serial number `sn` into an array of `arrayBytes` bytes,
+ * whose elements lie as far apart as the first one's dwSize says. Blocks. `reserved` is not read.
+ * Fails with VK_ERROR_INVALID_PARAM without `sn` or `items`, for an unknown type, for an array that holds no
+ * element or whose first dwSize is below 8, and when the device has more settings than the array holds. */
+VK_API VK_BOOL VK_QueryWPANConfig(VK_HANDLE login, int32_t type, const char* sn, WpanConfigItem* items,
+                                  int32_t arrayBytes, int32_t waitMs, void* reserved);
+
+/* Writes those settings. Blocks. `optionFlags`, if given, receives what the device says of them, also after
+ * a success. Fails as VK_QueryWPANConfig, and as a rule with VK_ERROR_BAD_REPLY when the device refuses. */
+VK_API VK_BOOL VK_SetupWPANConfig(VK_HANDLE login, int32_t type, const char* sn, const WpanConfigItem* items,
+                                  int32_t arrayBytes, int32_t waitMs, ConfigOptionFlags* optionFlags,
+                                  void* reserved);
+
 #endif

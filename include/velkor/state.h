@@ -244,4 +244,20 @@ typedef struct ServiceNameList {
     ServiceName entries[VK_MAX_SERVICES];
 } ServiceNameList;
 
+#define VK_MAX_POWER_SWITCHES 16
+
+typedef enum PowerSwitchState {
+    VK_POWER_SWITCH_UNKNOWN = 0,
+    VK_POWER_SWITCH_ON = 1,
+    VK_POWER_SWITCH_OFF = 2,
+    VK_POWER_SWITCH_ON_FAULT = 3
+} PowerSwitchState;
+
+/* VK_STATE_REDUNDANT_POWER. Written whole: the buffer must hold all of it. */
+typedef struct PowerSwitchStateList {
+    uint32_t dwSize;
+    int32_t count;
+    int32_t states[VK_MAX_POWER_SWITCHES]; /* PowerSwitchState */
+} PowerSwitchStateList;
+
 #endif

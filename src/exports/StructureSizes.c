@@ -288,3 +288,8 @@ SIZE(SubsystemArmModeParam, 76);
 SIZE(DefenceArmModeParam, 76);
 SIZE(ArmStateList, 520);
 SIZE(ChannelListParam, 520);
+SIZE(ChannelParam, 8);
+SIZE(CapsuleLockState, 12);
+SIZE(CapsuleHumanNum, 8);
+SIZE(PowerSwitchStateList, 72);
+SIZE(WpanConfigItem, 8);

@@ -30,29 +30,6 @@ protected:
     int OnReply(JsonView root) override { return root["result"].AsBool() ? VK_OK : VK_ERROR_BAD_REPLY; }
 };
 
-// A command that proves the operator's password. What it writes besides "pwd" is its own.
-class CReqPanelCommand : public DeviceRequest {
-public:
-    CReqPanelCommand(std::string_view method, const CDevice& device, const char* password, Json::Value params)
-        : DeviceRequest(method),
-          credentials_(device),
-          password_(TextOrEmpty(password)),
-          params_(std::move(params)) {}
-
-protected:
-    bool FillParams(Json::Value& root) const override {
-        Json::Value& params = root["params"];
-        if (!credentials_.WritePassword(params, password_)) return false;
-        for (const std::string& name : params_.getMemberNames()) params[name] = params_[name];
-        return true;
-    }
-
-private:
-    PanelCredentials credentials_;
-    std::string password_;
-    Json::Value params_;
-};
-
 // Any zone that the device names failed to arm, whatever "result" says.
 class CReqSetArmModeEx : public CReqPanelCommand {
 public:
@@ -143,7 +120,7 @@ int CAlarmFunMdl::SetArmMode(CDevice& device, const ArmModeRequest* in, int wait
     if (!IsMethodSupported(device, kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     const ArmModeRequest arm = WorkingCopy(*in);
     if (!HasSize(in) || !arm.password) return VK_ERROR_INVALID_PARAM;
-    CReqPanelCommand request(kMethod, device, arm.password, ArmModeParams(arm.mode));
+    CReqPanelCommand request(kMethod, device, TextOrEmpty(arm.password), ArmModeParams(arm.mode));
     return AlarmInstance(device).Send(request, waitMs);
 }
 
@@ -156,7 +133,7 @@ int CAlarmFunMdl::SetArmModeEx(CDevice& device, const ArmModeExRequest* in, Cont
     if (!HasSize(in) || !arm.password) return VK_ERROR_INVALID_PARAM;
     Json::Value params = ArmModeParams(arm.mode);
     params["profile"] = kArmProfiles.ToJson(arm.profile);
-    CReqSetArmModeEx request(kMethod, device, arm.password, params);
+    CReqSetArmModeEx request(kMethod, device, TextOrEmpty(arm.password), params);
     const int result = AlarmInstance(device).Send(request, waitMs);
     StoreArmResult(request.GetDetail(), out);
     return result;
@@ -179,7 +156,7 @@ int CAlarmFunMdl::SetBypassMode(CDevice& device, const BypassModeRequest* in, in
     if (bypass.extendedCount > 0) {
         params["channels"]["Extended"] = Channels(bypass.extendedCount, bypass.extendedChannels);
     }
-    CReqPanelCommand request(kMethod, device, bypass.password, params);
+    CReqPanelCommand request(kMethod, device, TextOrEmpty(bypass.password), params);
     return AlarmInstance(device).Send(request, waitMs);
 }
 

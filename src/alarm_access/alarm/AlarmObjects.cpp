@@ -53,6 +53,13 @@ bool PanelCredentials::WritePassword(Json::Value& params, std::string_view passw
     return true;
 }
 
+bool CReqPanelCommand::FillParams(Json::Value& root) const {
+    Json::Value& params = root["params"];
+    if (!credentials_.WritePassword(params, password_)) return false;
+    for (const std::string& name : params_.getMemberNames()) params[name] = params_[name];
+    return true;
+}
+
 void ReadArmModeDetail(JsonView detail, ArmModeDetail& out) {
     if (detail["AlarmSource"].Type() == Json::arrayValue) {
         out.alarmSourceCount = ReadArray(detail["AlarmSource"], out.alarmSources);

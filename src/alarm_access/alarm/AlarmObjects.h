@@ -43,6 +43,23 @@ private:
     std::string user_;
 };
 
+// A command that proves the operator's password; it is not sent when the login's scheme is not known. What
+// it writes besides "pwd" are `params`.
+class CReqPanelCommand : public DeviceRequest {
+public:
+    CReqPanelCommand(std::string_view method, const CDevice& device, std::string_view password,
+                     Json::Value params)
+        : DeviceRequest(method), credentials_(device), password_(password), params_(std::move(params)) {}
+
+protected:
+    bool FillParams(Json::Value& root) const override;
+
+private:
+    PanelCredentials credentials_;
+    std::string password_;
+    Json::Value params_;
+};
+
 // Reads "AlarmSource" and "AlarmLink" of an arming's "detail", in the device's order, each list cut to its
 // array; a list that is not there counts 0.
 void ReadArmModeDetail(JsonView detail, ArmModeDetail& out);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <velkor/access.h>
+#include <velkor/alarm.h>
 #include <velkor/authorities.h>
 #include <velkor/capabilities.h>
 #include <velkor/config.h>
@@ -46,9 +48,28 @@ public:
     // VK_ERROR_FAILED when the host's structure names nothing to restore.
     static int RestoreConfig(CDevice& device, const RestoreConfigParam* in, int waitMs);
 
-    // Arming.
+    // Arming subsystems and defence areas with the operator's password, and reading their modes.
+    static int SetSubsystemArmMode(CDevice& device, const SubsystemArmModeParam* in, ArmModeDetail* out,
+                                   int waitMs);
+    static int SetDefenceArmMode(CDevice& device, const DefenceArmModeParam* in, SizeOnlyParam* out,
+                                 int waitMs);
+    static int GetSubsystemArmMode(CDevice& device, const SizeOnlyParam* in, ArmStateList* out, int waitMs);
+    static int GetDefenceArmMode(CDevice& device, const ChannelListParam* in, ArmStateList* out, int waitMs);
+    // VK_ERROR_INVALID_PARAM for a buffer that does not hold all of `out`.
+    static int GetRedundantPowerState(CDevice& device, PowerSwitchStateList* out, int32_t length, int waitMs);
 
-    // Lifts, smart locks and wireless settings.
+    // Lifts, smart locks, capsule cabins and wireless settings.
+    static int UpdateSmartLockUser(CDevice& device, const SmartLockUser* in, int waitMs);
+    static int RemoveSmartLockUser(CDevice& device, const SmartLockUserRemove* in, int waitMs);
+    static int CallLift(CDevice& device, const LiftCallParam* in, int waitMs);
+    static int ControlLift(CDevice& device, const LiftControlParam* in, int waitMs);
+    static int GetCapsuleLockState(CDevice& device, const ChannelParam* in, CapsuleLockState* out,
+                                   int waitMs);
+    static int GetCapsuleHumanNum(CDevice& device, const ChannelParam* in, CapsuleHumanNum* out, int waitMs);
+    static int QueryWPANConfig(CDevice& device, int32_t type, const char* sn, WpanConfigItem* items,
+                               int32_t arrayBytes, int waitMs);
+    static int SetupWPANConfig(CDevice& device, int32_t type, const char* sn, const WpanConfigItem* items,
+                               int32_t arrayBytes, int waitMs, ConfigOptionFlags* optionFlags);
     static int GetLowRateWPANCodeIDNum(CDevice& device, WpanCodeIdCount* host, int waitMs);
     static int GetWPANCodeIDList(CDevice& device, WPANListParam* host, int waitMs);
     static int GetWPANDevSignal(CDevice& device, WPANListParam* host, int waitMs);

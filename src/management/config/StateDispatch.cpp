@@ -108,6 +108,11 @@ int GetServices(CDevice& device, ServiceNameList& host, int waitMs) {
     return VK_OK;
 }
 
+int GetRedundantPowerState(HostQuery& query) {
+    return CConfigFunMdl::GetRedundantPowerState(
+        query.device, static_cast<PowerSwitchStateList*>(query.buffer), query.length, query.waitMs);
+}
+
 int GetConnectionState(CDevice& device, int32_t& connected, int) {
     connected = device.IsConnected();
     return VK_OK;
@@ -127,6 +132,7 @@ constexpr QueryTable kStateTable = {
     {VK_STATE_POWER, Structure<GetPowerState>},
     {VK_STATE_SERVICES, Structure<GetServices>},
     {VK_STATE_CONNECTION, Number<GetConnectionState, VK_ERROR_INVALID_HANDLE>},
+    {VK_STATE_REDUNDANT_POWER, GetRedundantPowerState},
 
     // Alarm panels.
     {VK_STATE_ALARM_CHANNELS, Forward<CAlarmFunMdl::GetChannelsState>},
