@@ -9,6 +9,7 @@
 #include "support/DeviceTest.h"
 #include "support/Guarded.h"
 #include "support/device/AlarmPanel.h"
+#include "support/device/FaultyAnswers.h"
 
 namespace velkor_test {
 namespace {

@@ -1,0 +1,364 @@
+// What a device is and the state that it is in, through VK_QueryState.
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <velkor/state.h>
+
+#include "support/DeviceTest.h"
+#include "support/Guarded.h"
+#include "support/device/FaultyAnswers.h"
+
+namespace velkor_test {
+namespace {
+
+using testing::IsEmpty;
+
+// The product definitions are one method, answered by the name asked for.
+constexpr const char* kDefinitions = "magicBox.getProductDefinition";
+
+using Answers = std::map<std::string, JsonText>;
+
+struct StateRow {
+    const char* name;
+    int32_t type;
+    Answers answers;
+    // A zeroed buffer of the type's result, its dwSize and every nested one set, with guard bytes behind it.
+    size_t bytes;
+    size_t count = 1;
+    // Checks what the realistic answers left; gets the buffer and the returned length.
+    std::function<void(const void*, int32_t)> expect;
+
+    friend void PrintTo(const StateRow& row, std::ostream* out) { *out << row.name; }
+};
+
+template <class T>
+const T& As(const void* buffer) {
+    return *static_cast<const T*>(buffer);
+}
+
+const StateRow kRows[] = {
+    {"Version",
+     VK_STATE_VERSION,
+     {{"magicBox.getSerialNo", R"({"sn": "SN0001"})"},
+      {"system.getAPIVersion", R"({"version": [4, 2, 3]})"},
+      {"magicBox.getSoftwareVersion",
+       R"({"version": {"Version": "4.0.1", "WebVersion": "3.2", "BuildDate": "2024-05-06"}})"},
+      {"magicBox.getHardwareVersion", R"({"version": "1.00"})"}},
+     sizeof(DeviceVersionInfo),
+     1,
+     [](const void* buffer, int32_t length) {
+         const auto& info = As<DeviceVersionInfo>(buffer);
+         EXPECT_EQ(length, static_cast<int32_t>(sizeof info));
+         EXPECT_STREQ(info.serialNumber, "SN0001");
+         EXPECT_STREQ(info.deviceType, SimulatedDevice::kType);
+         EXPECT_STREQ(info.apiVersion, "2.3.4");
+         EXPECT_STREQ(info.softwareVersion, "4.0.1");
+         EXPECT_STREQ(info.webVersion, "3.2");
+         EXPECT_STREQ(info.hardwareVersion, "1.00");
+         EXPECT_EQ(info.buildDate.year, 2024);
+     }},
+    {"AudioFormats",
+     VK_STATE_AUDIO_FORMATS,
+     {{"devAudioEncode.getFormatCaps",
+       R"({"formats": [{"Compression": "G.711Mu", "Frequency": 8000, "Depth": 16, "PacketPeriod": 20},
+                       {"Compression": "AAC", "Frequency": 16000}]})"}},
+     sizeof(AudioFormatCapsList),
+     1,
+     [](const void* buffer, int32_t) {
+         const auto& list = As<AudioFormatCapsList>(buffer);
+         ASSERT_EQ(list.count, 2);
+         EXPECT_EQ(list.entries[0].format, 3);
+         EXPECT_EQ(list.entries[0].packetPeriod, 20);
+         EXPECT_EQ(list.entries[1].frequency, 16000);
+     }},
+    {"ApiVersion",
+     VK_STATE_API_VERSION,
+     {{"system.getAPIVersion", R"({"version": [4, 2, 3]})"}},
+     sizeof(int32_t),
+     1,
+     [](const void* buffer, int32_t length) {
+         EXPECT_EQ(As<int32_t>(buffer), 2);
+         EXPECT_EQ(length, 4);
+     }},
+    {"TradeTypes",
+     VK_STATE_TRADE_TYPES,
+     {},
+     sizeof(TradeTypeList),
+     1,
+     [](const void* buffer, int32_t) {
+         const auto& list = As<TradeTypeList>(buffer);
+         ASSERT_EQ(list.count, 5);
+         EXPECT_STREQ(list.entries[4].name, "Deposit");
+     }},
+    {"SessionCounts",
+     VK_STATE_SESSION_COUNTS,
+     {},
+     sizeof(SessionCounts),
+     1,
+     [](const void* buffer, int32_t) {
+         EXPECT_EQ(As<SessionCounts>(buffer).videoInputCount, SimulatedDevice::kVideoInputs);
+     }},
+    {"RemoteDevices",
+     VK_STATE_REMOTE_DEVICES,
+     {{"netApp.getRemoteDeviceStatus",
+       R"({"status": [{"Online": true, "Device": "cam1", "Error": 0}, {"Online": false, "Device": "cam2"}]})"}},
+     sizeof(RemoteDeviceStatus),
+     1,
+     [](const void* buffer, int32_t length) {
+         // Room for one of the two.
+         EXPECT_EQ(length, static_cast<int32_t>(sizeof(RemoteDeviceStatus)));
+         EXPECT_TRUE(As<RemoteDeviceStatus>(buffer).online);
+         EXPECT_STREQ(As<RemoteDeviceStatus>(buffer).device, "cam1");
+     }},
+    {"VideoStandards",
+     VK_STATE_VIDEO_STANDARDS,
+     {{kDefinitions, R"({"VideoStandards": {"definition": ["PAL", "NTSC"]}})"}},
+     sizeof(int32_t),
+     1,
+     [](const void* buffer, int32_t) {
+         EXPECT_EQ(As<int32_t>(buffer), VK_VIDEO_STANDARD_PAL | VK_VIDEO_STANDARD_NTSC);
+     }},
+    {"MaxExtraStreams",
+     VK_STATE_MAX_EXTRA_STREAMS,
+     {{kDefinitions, R"({"MaxExtraStream": {"definition": 2}})"}},
+     sizeof(int32_t),
+     1,
+     [](const void* buffer, int32_t) { EXPECT_EQ(As<int32_t>(buffer), 2); }},
+    {"NetInterfaces",
+     VK_STATE_NET_INTERFACES,
+     {{"netApp.getNetInterfaces",
+       R"({"netInterface": [{"Name": "eth0", "Valid": true, "Speed": 1000, "DHCP": "Success",
+                             "Type": "Standard", "PhysicalAddress": "00:11:22:33:44:55"}]})"},
+      {"netApp.getDialInfo",
+       R"({"IPAddress": "10.0.0.2", "SubnetMask": "255.0.0.0", "DefaultGateway": "10.0.0.1",
+           "DnsServers": ["10.0.0.1", "10.0.0.3"], "Vendor": "Acme"})"}},
+     sizeof(NetInterfaceInfo),
+     2,
+     [](const void* buffer, int32_t length) {
+         const auto& info = As<NetInterfaceInfo>(buffer);
+         EXPECT_EQ(length, static_cast<int32_t>(sizeof info));
+         EXPECT_STREQ(info.name, "eth0");
+         EXPECT_EQ(info.dhcpState, VK_DHCP_SUCCEEDED);
+         EXPECT_STREQ(info.ipAddress, "10.0.0.2");
+         EXPECT_STREQ(info.dnsServers[1], "10.0.0.3");
+     }},
+    {"WorkDirectories",
+     VK_STATE_WORK_DIRECTORIES,
+     {{"workDirectory.factory.getCollect", R"({"list": ["/mnt/sd"]})"},
+      {"workDirectory.getInfo",
+       R"({"info": {"Path": "/mnt/sd", "Group": "g1", "IsCurrent": true, "FreeSpace": 1024.75,
+                    "TotalSpace": 4000787030016}})"}},
+     sizeof(WorkDirectoryList),
+     1,
+     [](const void* buffer, int32_t) {
+         const auto& list = As<WorkDirectoryList>(buffer);
+         ASSERT_EQ(list.count, 1);
+         EXPECT_STREQ(list.entries[0].path, "/mnt/sd");
+         EXPECT_TRUE(list.entries[0].isCurrent);
+         EXPECT_EQ(list.entries[0].freeSpace, 1024u);
+         EXPECT_EQ(list.entries[0].totalSpace, 4'000'787'030'016u);
+     }},
+    {"Power",
+     VK_STATE_POWER,
+     {{"faceBoard.getPowerState",
+       R"({"state": {"Power": [{"Switch": "On", "CurrentState": "OverCurrent "},
+                               {"Switch": "Off", "CurrentState": "normal"},
+                               {"Switch": "On", "CurrentState": "OverCurrent"}],
+                     "Battery": [{"Percent": 80, "Charging": true, "BatExist": "Exist", "State": "Low"}]}})"}},
+     sizeof(PowerStateInfo),
+     1,
+     [](const void* buffer, int32_t) {
+         const auto& state = As<PowerStateInfo>(buffer);
+         ASSERT_EQ(state.powerSupplyCount, 3);
+         EXPECT_TRUE(state.powerSupplies[0].switchedOn);
+         EXPECT_EQ(state.powerSupplies[0].currentState, VK_SUPPLY_CURRENT_OVER);
+         EXPECT_EQ(state.powerSupplies[1].currentState, VK_SUPPLY_CURRENT_NORMAL);
+         EXPECT_EQ(state.powerSupplies[2].currentState, VK_SUPPLY_CURRENT_OVER);
+         ASSERT_EQ(state.batteryCount, 1);
+         EXPECT_EQ(state.batteries[0].percent, 80);
+         EXPECT_EQ(state.batteries[0].state, VK_BATTERY_LEVEL_LOW);
+     }},
+    {"Services",
+     VK_STATE_SERVICES,
+     {{"system.listService", R"({"service": ["eventManager", "magicBox"]})"}},
+     sizeof(ServiceNameList),
+     1,
+     [](const void* buffer, int32_t) {
+         const auto& list = As<ServiceNameList>(buffer);
+         ASSERT_EQ(list.count, 2);
+         EXPECT_STREQ(list.entries[1].name, "magicBox");
+     }},
+    {"Connection",
+     VK_STATE_CONNECTION,
+     {},
+     sizeof(int32_t),
+     1,
+     [](const void* buffer, int32_t length) {
+         EXPECT_EQ(As<int32_t>(buffer), 1);
+         EXPECT_EQ(length, 4);
+     }},
+    {"RedundantPower",
+     VK_STATE_REDUNDANT_POWER,
+     {{"redundantPower.getState", R"({"state": [{"Switch": "On"}, {"Switch": "OnFault"}]})"}},
+     sizeof(PowerSwitchStateList),
+     1,
+     [](const void* buffer, int32_t length) {
+         const auto& list = As<PowerSwitchStateList>(buffer);
+         ASSERT_EQ(list.count, 2);
+         EXPECT_EQ(list.states[1], VK_POWER_SWITCH_ON_FAULT);
+         EXPECT_EQ(length, 0);
+     }},
+};
+
+// Zeroed, with the dwSize of the result and of every entry set, as a host of this version does.
+class StateBuffer {
+public:
+    StateBuffer(int32_t type, size_t bytes, size_t count) : buffer_(bytes * count) {
+        if (bytes == sizeof(int32_t)) return;
+        SetSizes(type, buffer_.data(), bytes, count);
+    }
+
+    void* data() { return buffer_.data(); }
+    int32_t Length() const { return static_cast<int32_t>(buffer_.size()); }
+    bool Intact() const { return buffer_.Intact(); }
+
+private:
+    template <class T>
+    static void Init(char* data, size_t count) {
+        for (size_t i = 0; i < count; ++i) VELKOR::InitVersioned(reinterpret_cast<T*>(data)[i]);
+    }
+
+    static void SetSizes(int32_t type, char* data, size_t bytes, size_t count) {
+        switch (type) {
+            case VK_STATE_VERSION: return Init<DeviceVersionInfo>(data, count);
+            case VK_STATE_AUDIO_FORMATS: return Init<AudioFormatCapsList>(data, count);
+            case VK_STATE_TRADE_TYPES: return Init<TradeTypeList>(data, count);
+            case VK_STATE_SESSION_COUNTS: return Init<SessionCounts>(data, count);
+            case VK_STATE_REMOTE_DEVICES: return Init<RemoteDeviceStatus>(data, count);
+            case VK_STATE_NET_INTERFACES: return Init<NetInterfaceInfo>(data, count);
+            case VK_STATE_WORK_DIRECTORIES: return Init<WorkDirectoryList>(data, count);
+            case VK_STATE_POWER: return Init<PowerStateInfo>(data, count);
+            case VK_STATE_SERVICES: return Init<ServiceNameList>(data, count);
+            default: std::memcpy(data, &bytes, sizeof(uint32_t));
+        }
+    }
+
+    GuardedBuffer buffer_;
+};
+
+class DeviceStateRows : public DeviceTest, public testing::WithParamInterface<StateRow> {
+protected:
+    DeviceStateRows() { Teach(GetParam().answers); }
+
+    void Teach(const Answers& answers) {
+        for (const auto& [method, params] : answers) {
+            if (method != kDefinitions) {
+                device.Answer(method, params);
+                continue;
+            }
+            device.On(method, [definitions = Json::Value(params)](const ReceivedRequest& request) {
+                const std::string name = request.params["name"].asString();
+                if (!definitions.isObject() || !definitions.isMember(name)) {
+                    return Reply::Refusal(kDeviceInvalidRequest);
+                }
+                return Reply::Success(definitions[name]);
+            });
+        }
+    }
+
+    int Query(StateBuffer& buffer, int32_t& returned) {
+        QueryStateInParam in{sizeof in, GetParam().type, nullptr};
+        QueryStateOutParam out{sizeof out, buffer.data(), buffer.Length(), -1};
+        const int error = ErrorOf(VK_QueryState(login, &in, &out, kWait));
+        returned = out.returnedLength;
+        return error;
+    }
+};
+
+TEST_P(DeviceStateRows, ARealisticAnswerFillsTheHostsBuffer) {
+    StateBuffer buffer(GetParam().type, GetParam().bytes, GetParam().count);
+    int32_t returned = -1;
+    ASSERT_EQ(Query(buffer, returned), VK_OK);
+    GetParam().expect(buffer.data(), returned);
+    EXPECT_TRUE(buffer.Intact());
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+TEST_P(DeviceStateRows, EmptyWronglyTypedAndOversizedAnswersStayWithinTheBuffer) {
+    using Variant = Json::Value (*)(const Json::Value&);
+    const Variant variants[] = {[](const Json::Value&) { return Json::Value(Json::objectValue); },
+                                [](const Json::Value& params) { return WronglyTyped(params); },
+                                [](const Json::Value& params) { return Oversized(params); }};
+    for (const Variant variant : variants) {
+        Answers answers;
+        for (const auto& [method, params] : GetParam().answers) {
+            answers[method] = method == kDefinitions ? WronglyTyped(params) : variant(params);
+        }
+        if (GetParam().answers.contains(kDefinitions)) {
+            Json::Value definitions;
+            for (const std::string& name : GetParam().answers.at(kDefinitions).getMemberNames()) {
+                definitions[name] = variant(GetParam().answers.at(kDefinitions)[name]);
+            }
+            answers[kDefinitions] = definitions;
+        }
+        Teach(answers);
+        SCOPED_TRACE(ToJsonText(answers.empty() ? Json::Value() : Json::Value(answers.begin()->second))
+                         .substr(0, 200));
+        StateBuffer buffer(GetParam().type, GetParam().bytes, GetParam().count);
+        int32_t returned = -1;
+        Query(buffer, returned);
+        EXPECT_TRUE(buffer.Intact());
+        EXPECT_LE(returned, buffer.Length());
+    }
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, DeviceStateRows, testing::ValuesIn(kRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+class DeviceStateTest : public DeviceTest {};
+
+TEST_F(DeviceStateTest, AVersionFailsOnlyWhenTheDeviceTellsNothing) {
+    for (const char* method : {"magicBox.getSerialNo", "magicBox.getDeviceType", "system.getAPIVersion",
+                               "magicBox.getHardwareVersion", kDefinitions}) {
+        device.On(method, Reply::Refusal(0x11030001));
+    }
+    LogInAgain();
+    auto info = Sized<DeviceVersionInfo>();
+    QueryStateInParam in{sizeof in, VK_STATE_VERSION, nullptr};
+    QueryStateOutParam out{sizeof out, &info, sizeof info, -1};
+    EXPECT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_ERROR_FAILED);
+    EXPECT_EQ(out.returnedLength, -1);
+
+    device.Answer("magicBox.getHardwareVersion", R"({"version": "1.00"})");
+    ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
+    EXPECT_STREQ(info.hardwareVersion, "1.00");
+    EXPECT_STREQ(info.serialNumber, "");
+}
+
+TEST_F(DeviceStateTest, ThePowerStateStaysWithinAnOlderHostsVersion) {
+    Json::Value reply;
+    for (int i = 0; i < 20; ++i) reply["state"]["Battery"].append(R"({"Percent": 5})"_json);
+    reply["state"]["Power"].append(R"({"Switch": "On"})"_json);
+    device.Answer("faceBoard.getPowerState", reply);
+    // The version ends within the supplies.
+    const size_t size = offsetof(PowerStateInfo, powerSupplies) + 2 * sizeof(PowerSupplyInfo);
+    Guarded<PowerStateInfo> state(size);
+    state->powerSupplies[0].dwSize = sizeof(PowerSupplyInfo);
+    QueryStateInParam in{sizeof in, VK_STATE_POWER, nullptr};
+    QueryStateOutParam out{sizeof out, state.get(), state.Bytes(), -1};
+    ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
+    EXPECT_EQ(state->powerSupplyCount, 1);
+    EXPECT_TRUE(state->powerSupplies[0].switchedOn);
+    EXPECT_TRUE(state.Intact());
+
+    auto whole = Sized<PowerStateInfo>();
+    out = {sizeof out, &whole, sizeof whole, -1};
+    ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
+    EXPECT_EQ(whole.batteryCount, VK_MAX_BATTERIES);
+    EXPECT_EQ(whole.batteries[VK_MAX_BATTERIES - 1].percent, 5);
+}
+
+}  // namespace
+}  // namespace velkor_test
