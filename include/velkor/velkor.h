@@ -11,6 +11,7 @@
 #include <velkor/config.h>
 #include <velkor/control.h>
 #include <velkor/errors.h>
+#include <velkor/event_log.h>
 #include <velkor/events.h>
 #include <velkor/files.h>
 #include <velkor/library.h>

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include <velkor/alarm.h>
+#include <velkor/event_log.h>
 #include <velkor/events.h>
 
 #include "alarm_access/events/EventRecord.h"
@@ -67,6 +68,10 @@ public:
     static int SetArmModeEx(CDevice& device, const ArmModeExRequest* in, ControlDeviceResult* out,
                             int waitMs);
     static int SetBypassMode(CDevice& device, const BypassModeRequest* in, int waitMs);
+
+    // The event log. Writes the event's alarm type and size into `out` whatever the outcome.
+    static int GetEventLog(CDevice& device, const EventLogQuery* in, EventLogResult* out, int waitMs);
+    static int TriggerAutoInspection(CDevice& device, int waitMs);
 
 private:
     struct QueuedEvent {

@@ -1,4 +1,5 @@
-// Alarm panels: subsystems and defence areas armed one by one.
+// Alarm panels: subsystems and defence areas armed one by one, and the event log.
+#include "alarm_access/AlarmFunMdl.h"
 #include "exports/Export.h"
 #include "management/config/ConfigFunMdl.h"
 
@@ -20,4 +21,12 @@ VK_BOOL VK_GetSubsystemArmMode(VK_HANDLE login, const SizeOnlyParam* in, ArmStat
 
 VK_BOOL VK_GetDefenceArmMode(VK_HANDLE login, const ChannelListParam* in, ArmStateList* out, int32_t waitMs) {
     return OnDevice(login, CConfigFunMdl::GetDefenceArmMode, in, out, waitMs);
+}
+
+VK_BOOL VK_GetEventLog(VK_HANDLE login, const EventLogQuery* in, EventLogResult* out, int32_t waitMs) {
+    return OnDevice(login, CAlarmFunMdl::GetEventLog, in, out, waitMs);
+}
+
+VK_BOOL VK_TriggerAutoInspection(VK_HANDLE login, const void* /*in*/, void* /*out*/, int32_t waitMs) {
+    return OnDevice(login, CAlarmFunMdl::TriggerAutoInspection, waitMs);
 }

@@ -293,3 +293,14 @@ SIZE(CapsuleLockState, 12);
 SIZE(CapsuleHumanNum, 8);
 SIZE(PowerSwitchStateList, 72);
 SIZE(WpanConfigItem, 8);
+
+/* event_log.h */
+SIZE(EventLogQuery, 8);
+SIZE(EventLogResult, 20);
+SIZE(EventHandlerInfo, 484);
+SIZE(LogAlarmLocalInfo, 2840);
+SIZE(LogChassisIntrudedInfo, 144);
+SIZE(LogDoorNotClosedInfo, 208);
+SIZE(LogBreakInInfo, 212);
+SIZE(LogRepeatEnterInfo, 196);
+SIZE(LogDuressInfo, 280);
