@@ -4,6 +4,8 @@
 #include <velkor/alarm.h>
 #include <velkor/capabilities.h>
 
+#include "alarm_access/alarm/PanelPeripherals.h"
+#include "exports/Export.h"
 #include "support/DeviceTest.h"
 #include "support/Guarded.h"
 #include "support/device/AlarmPanel.h"
@@ -174,6 +176,59 @@ TEST_F(AlarmCapsTest, AnOlderHostGetsWhatItsVersionHolds) {
     EXPECT_EQ(caps->senseMethodCount, 3);
     EXPECT_EQ(param.returnedSize, static_cast<int32_t>(caps->dwSize));
     EXPECT_TRUE(caps.Intact());
+}
+
+TEST_F(AlarmCapsTest, TheQueryItselfRefusesWhatItCannotFill) {
+    Guarded<AlarmCaps> caps;
+    for (const int32_t type : {8, -1}) EXPECT_EQ(Query(type, caps), VK_ERROR_INVALID_PARAM);
+    // A structure larger than its buffer.
+    param = {sizeof param, VK_SYSTEM_INFO_ALARM, 0, 0, kWait, caps.get(), caps.Bytes() - 1, -1};
+    EXPECT_EQ(ErrorOf(VK_QuerySystemInfo(login, &param)), VK_ERROR_INVALID_PARAM);
+    EXPECT_EQ(device.Count("alarm.getAlarmCaps"), 0u);
+
+    // A host whose version has no returned size still gets its capabilities.
+    param = {offsetof(SystemInfoParam, returnedSize),
+             VK_SYSTEM_INFO_ALARM,
+             0,
+             0,
+             kWait,
+             caps.get(),
+             caps.Bytes(),
+             -1};
+    ASSERT_EQ(ErrorOf(VK_QuerySystemInfo(login, &param)), VK_OK);
+    EXPECT_EQ(caps->maxDelay, 300);
+    EXPECT_EQ(param.returnedSize, -1);
+}
+
+// No host call reaches these yet.
+TEST_F(AlarmCapsTest, PeripheralsOfThePanel) {
+    const VELKOR::DeviceHold panel = VELKOR::HoldDevice(login);
+    ASSERT_TRUE(panel);
+    device.Answer(
+        "AnalogAlarm.getCaps",
+        R"({"caps": {"LocalAnalogs": 4, "DefenceAreaTypes": ["Intime", "Follow", "", "Fullday"]}})");
+    auto analog = Sized<VELKOR::AnalogAlarmCaps>();
+    ASSERT_EQ(VELKOR::GetAnalogAlarmCaps(*panel, &analog, kWait), VK_OK);
+    EXPECT_EQ(analog.localAnalogs, 4u);
+    // Positional, so every slot counts.
+    EXPECT_EQ(analog.defenceAreaTypeCount, 4);
+    EXPECT_THAT(First(analog.defenceAreaTypes, 4), ElementsAre(1, 0, 0, 3));
+    EXPECT_EQ(device.Last("AnalogAlarm.getCaps").target.component, "analogAlarm");
+
+    device.Answer("commPort.getNumberOfPorts", R"({"ports": 3})");
+    int32_t ports = 0;
+    ASSERT_EQ(VELKOR::GetCommPortCount(*panel, ports, kWait), VK_OK);
+    EXPECT_EQ(ports, 3);
+    device.Answer("commPort.getNumberOfPorts");
+    EXPECT_EQ(VELKOR::GetCommPortCount(*panel, ports, kWait), VK_ERROR_FAILED);
+
+    device.Answer("devComm.getCaps", R"({"caps": {"Mode": "RS485", "IsInternal": true}})");
+    VELKOR::DevCommCaps bus{};
+    ASSERT_EQ(VELKOR::GetDevCommCaps(*panel, -1, bus, kWait), VK_OK);
+    EXPECT_EQ(device.Last("devComm.factory.instance").params, R"({"channel": -1})"_json);
+    EXPECT_STREQ(bus.mode, "RS485");
+    EXPECT_EQ(bus.isInternal, 1);
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
 }
 
 }  // namespace
