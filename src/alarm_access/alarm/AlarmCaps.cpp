@@ -119,15 +119,16 @@ int CAlarmFunMdl::GetAlarmCaps(CDevice& device, AlarmCaps* host, int waitMs) {
     CReqAlarmCaps request;
     const bool offered = HasSize(host) && (IsMethodSupported(device, kAlarmCapsStandIn, waitMs) ||
                                            Offers(device, request, waitMs));
-    return AskCaps(device, offered, AlarmInstance, request, host, waitMs);
+    return AskCaps(device, offered, OpenAlarmObject, request, host, waitMs);
 }
 
 int CAlarmFunMdl::GetExAlarmBoxCaps(CDevice& device, ExAlarmBoxCaps* host, int32_t box, int waitMs) {
-    return AskOfferedCaps(device, AlarmInstance, CReqExAlarmBoxCaps(OneParam("channel", box)), host, waitMs);
+    return AskOfferedCaps(device, OpenAlarmObject, CReqExAlarmBoxCaps(OneParam("channel", box)), host,
+                          waitMs);
 }
 
 int CAlarmFunMdl::GetExAlarmCaps(CDevice& device, ExAlarmCaps* host, int waitMs) {
-    return AskOfferedCaps(device, AlarmInstance, CReqExAlarmCaps(), host, waitMs);
+    return AskOfferedCaps(device, OpenAlarmObject, CReqExAlarmCaps(), host, waitMs);
 }
 
 }  // namespace VELKOR

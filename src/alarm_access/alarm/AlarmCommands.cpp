@@ -64,7 +64,7 @@ int RingBell(CDevice& device, const AlarmBellParam* in, int waitMs) {
     AlarmBellParam bell{sizeof bell, -1};
     CopyVersioned(*in, bell);
     Request request(OneParam("channel", bell.channel));
-    return AlarmInstance(device).Send(request, waitMs);
+    return OpenAlarmObject(device).Send(request, waitMs);
 }
 
 // The host's output of an arming: no status text, no record, and what kept the panel from being armed.
@@ -97,13 +97,13 @@ int CAlarmFunMdl::SetAlarmOut(CDevice& device, const AlarmOutParam* in, int wait
     params["action"] = output.action == 1 ? "on" : "off";
     CReqSetAlarmOut request(params);
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
-    return AlarmInstance(device).Send(request, waitMs);
+    return OpenAlarmObject(device).Send(request, waitMs);
 }
 
 int CAlarmFunMdl::SetSilentAlarm(CDevice& device, int waitMs) {
     CReqSilentAlarm request;
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
-    return AlarmInstance(device).Send(request, waitMs);
+    return OpenAlarmObject(device).Send(request, waitMs);
 }
 
 int CAlarmFunMdl::SetSubSystemActive(CDevice& device, const AlarmSubSystemActive* in, int waitMs) {
@@ -121,7 +121,7 @@ int CAlarmFunMdl::SetArmMode(CDevice& device, const ArmModeRequest* in, int wait
     const ArmModeRequest arm = WorkingCopy(*in);
     if (!HasSize(in) || !arm.password) return VK_ERROR_INVALID_PARAM;
     CReqPanelCommand request(kMethod, device, TextOrEmpty(arm.password), ArmModeParams(arm.mode));
-    return AlarmInstance(device).Send(request, waitMs);
+    return OpenAlarmObject(device).Send(request, waitMs);
 }
 
 int CAlarmFunMdl::SetArmModeEx(CDevice& device, const ArmModeExRequest* in, ControlDeviceResult* out,
@@ -134,7 +134,7 @@ int CAlarmFunMdl::SetArmModeEx(CDevice& device, const ArmModeExRequest* in, Cont
     Json::Value params = ArmModeParams(arm.mode);
     params["profile"] = kArmProfiles.ToJson(arm.profile);
     CReqSetArmModeEx request(kMethod, device, TextOrEmpty(arm.password), params);
-    const int result = AlarmInstance(device).Send(request, waitMs);
+    const int result = OpenAlarmObject(device).Send(request, waitMs);
     StoreArmResult(request.GetDetail(), out);
     return result;
 }
@@ -157,7 +157,7 @@ int CAlarmFunMdl::SetBypassMode(CDevice& device, const BypassModeRequest* in, in
         params["channels"]["Extended"] = Channels(bypass.extendedCount, bypass.extendedChannels);
     }
     CReqPanelCommand request(kMethod, device, TextOrEmpty(bypass.password), params);
-    return AlarmInstance(device).Send(request, waitMs);
+    return OpenAlarmObject(device).Send(request, waitMs);
 }
 
 }  // namespace VELKOR

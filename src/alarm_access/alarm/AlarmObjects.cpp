@@ -6,8 +6,6 @@
 namespace VELKOR {
 namespace {
 
-using CReqAlarmInstance = InstanceRequest<"alarm.factory.instance">;
-using CReqAlarmDestroy = PlainRequest<"alarm.destroy">;
 using CReqAccessControlInstance = InstanceRequest<"accessControlManager.factory.instance">;
 using CReqAccessControlDestroy = PlainRequest<"accessControlManager.destroy">;
 using CReqAlarmSubSystemInstance = InstanceRequest<"alarmSubSystem.factory.instance">;
@@ -20,10 +18,6 @@ using CReqAnalogAlarmInstance = InstanceRequest<"analogAlarm.factory.instance">;
 using CReqAnalogAlarmDestroy = PlainRequest<"analogAlarm.destroy">;
 
 }  // namespace
-
-DeviceObject AlarmInstance(CDevice& device) {
-    return DeviceObject::Open<CReqAlarmDestroy>(device, CReqAlarmInstance());
-}
 
 DeviceObject AccessControlManagerInstance(CDevice& device) {
     return DeviceObject::Open<CReqAccessControlDestroy>(device, CReqAccessControlInstance());

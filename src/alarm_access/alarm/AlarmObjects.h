@@ -9,6 +9,7 @@
 
 #include "core/Device.h"
 #include "core/DeviceObject.h"
+#include "core/requests/IdentityRequests.h"
 #include "foundation/NameTable.h"
 
 namespace VELKOR {
@@ -18,8 +19,8 @@ inline constexpr NameTable kBypassModes({{"Bypass", VK_BYPASS_BYPASS},
                                          {"Normal", VK_BYPASS_NORMAL},
                                          {"Isolated", VK_BYPASS_ISOLATED}});
 
-// Each is made with the default wait, but for the subsystem, which takes the caller's.
-DeviceObject AlarmInstance(CDevice& device);
+// Each is made with the default wait, but for the subsystem, which takes the caller's. The alarm object
+// itself is the login's OpenAlarmObject.
 DeviceObject AccessControlManagerInstance(CDevice& device);
 DeviceObject AlarmSubSystemInstance(CDevice& device, int32_t subsystem, int waitMs);
 DeviceObject CommPortInstance(CDevice& device);

@@ -342,7 +342,7 @@ int CAlarmFunMdl::GetChannelsState(CDevice& device, AlarmChannelsState* host, in
     if (!HasSize(host)) return VK_ERROR_INVALID_PARAM;
     AlarmChannelsState state = WorkingCopy(*host);
     if (!HasArraysFor(state)) return VK_ERROR_INVALID_PARAM;
-    return AskState<CReqAlarmGetChannelsState>(device, AlarmInstance, state, *host, waitMs);
+    return AskState<CReqAlarmGetChannelsState>(device, OpenAlarmObject, state, *host, waitMs);
 }
 
 int CAlarmFunMdl::GetExAlarmChannels(CDevice& device, ExAlarmChannels* host, int waitMs) {
@@ -352,7 +352,7 @@ int CAlarmFunMdl::GetExAlarmChannels(CDevice& device, ExAlarmChannels* host, int
         !HasArray(channels.outCapacity, channels.outChannels)) {
         return VK_ERROR_INVALID_PARAM;
     }
-    return AskState<CReqExAlarmChannels>(device, AlarmInstance, channels, *host, waitMs);
+    return AskState<CReqExAlarmChannels>(device, OpenAlarmObject, channels, *host, waitMs);
 }
 
 int CAlarmFunMdl::GetBypassMode(CDevice& device, BypassModeQuery* host, int waitMs) {
@@ -363,7 +363,7 @@ int CAlarmFunMdl::GetBypassMode(CDevice& device, BypassModeQuery* host, int wait
         !HasArray(query.extendedCount, query.extendedModes)) {
         return VK_ERROR_INVALID_PARAM;
     }
-    return AskState<CReqAlarmGetBypassMode>(device, AlarmInstance, query, *host, waitMs);
+    return AskState<CReqAlarmGetBypassMode>(device, OpenAlarmObject, query, *host, waitMs);
 }
 
 int CAlarmFunMdl::GetCommPortDeviceCount(CDevice& device, CommPortDeviceCount* host, int waitMs) {
@@ -384,7 +384,7 @@ int CAlarmFunMdl::GetActivateDefenceArea(CDevice& device, ActivatedDefenceAreas*
         !HasArray(areas.extendedCapacity, areas.extendedAreas)) {
         return VK_ERROR_INVALID_PARAM;
     }
-    return AskState<CReqAlarmGetActivateDefenceArea>(device, AlarmInstance, areas, *host, waitMs);
+    return AskState<CReqAlarmGetActivateDefenceArea>(device, OpenAlarmObject, areas, *host, waitMs);
 }
 
 int CAlarmFunMdl::GetSubSystemActiveStatus(CDevice& device, AlarmSubSystemActive* host, int waitMs) {
@@ -403,7 +403,7 @@ int CAlarmFunMdl::GetSubSystemState(CDevice& device, AlarmSubSystemStates* host,
     CReqAlarmSubSystemState request;
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
     AlarmSubSystemStates states = MakeVersioned<AlarmSubSystemStates>();
-    if (const int error = AlarmInstance(device).Ask(request, states, waitMs)) return error;
+    if (const int error = OpenAlarmObject(device).Ask(request, states, waitMs)) return error;
     CopyVersioned(states, *host);
     return VK_OK;
 }
@@ -416,7 +416,7 @@ int CAlarmFunMdl::GetFaultState(CDevice& device, const AlarmFaultQuery* in, Alar
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
     // Large enough to keep off the stack.
     auto state = NewVersioned<AlarmFaultState>();
-    if (const int error = AlarmInstance(device).Ask(request, *state, waitMs)) return error;
+    if (const int error = OpenAlarmObject(device).Ask(request, *state, waitMs)) return error;
     CopyVersioned(*state, *out);
     return VK_OK;
 }
@@ -426,7 +426,7 @@ int CAlarmFunMdl::GetDefenceState(CDevice& device, const DefenceChannelList* in,
     if (!HasSize(in) || !HasSize(out)) return VK_ERROR_INVALID_HANDLE;
     auto request = std::make_unique<CReqAlarmDefenceStatus>(WorkingCopy(*in));
     if (!Offers(device, *request, waitMs)) return VK_ERROR_UNSUPPORTED;
-    if (const int error = AlarmInstance(device).Send(*request, waitMs)) return error;
+    if (const int error = OpenAlarmObject(device).Send(*request, waitMs)) return error;
     CopyVersioned(request->Result(), *out);
     return VK_OK;
 }

@@ -129,90 +129,61 @@ std::vector<uint8_t> BytesOf(const T& detail) {
     return {bytes, bytes + sizeof detail};
 }
 
-// A heap copy keeps the largest structure off the stack.
+// A zeroed structure of the code, with what every code takes from the event. On the heap, as the largest
+// is large.
 template <class T>
-std::unique_ptr<T> NewDetail() {
-    auto detail = std::make_unique<T>();
-    std::memset(detail.get(), 0, sizeof *detail);
-    detail->dwSize = sizeof *detail;
-    return detail;
+std::unique_ptr<T> NewDetail(const CommonPart& common) {
+    auto d = std::make_unique<T>();
+    std::memset(d.get(), 0, sizeof *d);
+    d->dwSize = sizeof *d;
+    if constexpr (requires { d->index; }) d->index = common.index;
+    if constexpr (requires { d->action; }) d->action = common.action;
+    if constexpr (requires { d->name; }) CopyText(FieldText(common.name), d->name);
+    d->time = common.time;
+    d->eventId = common.eventId;
+    if constexpr (requires { d->realTime; }) {
+        d->realTimeValid = common.realTimeValid;
+        d->realTime = common.realTime;
+    }
+    return d;
 }
 
 std::vector<uint8_t> AlarmLocal(JsonView info, const CommonPart& common) {
-    auto d = NewDetail<LogAlarmLocalInfo>();
+    auto d = NewDetail<LogAlarmLocalInfo>(common);
     const JsonView data = info["Data"];
-    d->index = common.index;
-    d->action = common.action;
-    d->time = common.time;
     if (data.Has("SenseMethod")) d->senseMethod = ParseSensorType(data["SenseMethod"].AsText());
     if (info.Has("EventHandler")) {
         d->handler.actionMask = kHandlerActions;
         DecodeEventHandler(info["EventHandler"], d->handler);
     }
     d->defenceAreaType = EnumFromJson(data["DefenceAreaType"], kDefenceAreaTypes);
-    d->eventId = common.eventId;
-    ReadIfPresent(data["Name"], d->name);
     return BytesOf(*d);
 }
 
 std::vector<uint8_t> ChassisIntruded(JsonView info, const CommonPart& common) {
-    auto d = NewDetail<LogChassisIntrudedInfo>();
-    d->action = common.action;
-    d->time = common.time;
-    d->index = common.index;
+    auto d = NewDetail<LogChassisIntrudedInfo>(common);
     ReadIfPresent(info["Data"]["ReaderID"], d->readerId);
-    d->eventId = common.eventId;
     ReadIfPresent(info["Data"]["SN"], d->serialNumber);
-    d->realTimeValid = common.realTimeValid;
-    d->realTime = common.realTime;
     return BytesOf(*d);
 }
 
-std::vector<uint8_t> DoorNotClosed(JsonView, const CommonPart& common) {
-    auto d = NewDetail<LogDoorNotClosedInfo>();
-    d->index = common.index;
-    CopyText(FieldText(common.name), d->name);
-    d->time = common.time;
-    d->action = common.action;
-    d->eventId = common.eventId;
-    d->realTimeValid = common.realTimeValid;
-    d->realTime = common.realTime;
-    return BytesOf(*d);
-}
-
-std::vector<uint8_t> BreakIn(JsonView, const CommonPart& common) {
-    auto d = NewDetail<LogBreakInInfo>();
-    d->index = common.index;
-    CopyText(FieldText(common.name), d->name);
-    d->time = common.time;
-    d->eventId = common.eventId;
-    d->realTimeValid = common.realTimeValid;
-    d->realTime = common.realTime;
-    return BytesOf(*d);
+template <class T>
+std::vector<uint8_t> CommonOnly(JsonView, const CommonPart& common) {
+    return BytesOf(*NewDetail<T>(common));
 }
 
 std::vector<uint8_t> RepeatEnter(JsonView info, const CommonPart& common) {
-    auto d = NewDetail<LogRepeatEnterInfo>();
-    d->index = common.index;
-    CopyText(FieldText(common.name), d->name);
-    d->time = common.time;
+    auto d = NewDetail<LogRepeatEnterInfo>(common);
     ReadIfPresent(info["Data"]["CardNo"], d->cardNo);
-    d->eventId = common.eventId;
     return BytesOf(*d);
 }
 
 std::vector<uint8_t> Duress(JsonView info, const CommonPart& common) {
-    auto d = NewDetail<LogDuressInfo>();
+    auto d = NewDetail<LogDuressInfo>(common);
     const JsonView data = info["Data"];
-    d->index = common.index;
-    CopyText(FieldText(common.name), d->name);
     ReadIfPresent(data["CardNo"], d->cardNo);
-    d->time = common.time;
-    d->eventId = common.eventId;
     ReadIfPresent(data["SN"], d->serialNumber);
     ReadIfPresent(data["UserID"], d->userId);
-    d->realTimeValid = common.realTimeValid;
-    d->realTime = common.realTime;
     return BytesOf(*d);
 }
 
@@ -221,9 +192,12 @@ struct DetailRow {
     std::vector<uint8_t> (*decode)(JsonView info, const CommonPart& common);
 };
 
-constexpr DetailRow kDetails[] = {{"AlarmLocal", AlarmLocal},       {"ChassisIntruded", ChassisIntruded},
-                                  {"DoorNotClosed", DoorNotClosed}, {"BreakIn", BreakIn},
-                                  {"RepeatEnter", RepeatEnter},     {"Duress", Duress}};
+constexpr DetailRow kDetails[] = {{"AlarmLocal", AlarmLocal},
+                                  {"ChassisIntruded", ChassisIntruded},
+                                  {"DoorNotClosed", CommonOnly<LogDoorNotClosedInfo>},
+                                  {"BreakIn", CommonOnly<LogBreakInInfo>},
+                                  {"RepeatEnter", RepeatEnter},
+                                  {"Duress", Duress}};
 
 // The detail structure of the event, as the host receives it; nothing for an event without "Data" or of
 // another code.
