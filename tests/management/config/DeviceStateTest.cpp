@@ -5,6 +5,8 @@
 
 #include <velkor/state.h>
 
+#include "exports/Export.h"
+#include "management/matrix/MatrixFunMdl.h"
 #include "support/DeviceTest.h"
 #include "support/Guarded.h"
 #include "support/device/FaultyAnswers.h"
@@ -358,6 +360,28 @@ TEST_F(DeviceStateTest, ThePowerStateStaysWithinAnOlderHostsVersion) {
     ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
     EXPECT_EQ(whole.batteryCount, VK_MAX_BATTERIES);
     EXPECT_EQ(whole.batteries[VK_MAX_BATTERIES - 1].percent, 5);
+}
+
+TEST_F(DeviceStateTest, TheFaceBoardAndVideoOutputsAreMadeAndEnded) {
+    device.On("faceBoard.factory.instance", Reply::Result(0));
+    auto state = Sized<PowerStateInfo>();
+    QueryStateInParam in{sizeof in, VK_STATE_POWER, nullptr};
+    QueryStateOutParam out{sizeof out, &state, sizeof state, -1};
+    EXPECT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_ERROR_FAILED);
+    EXPECT_EQ(device.Count("faceBoard.getPowerState"), 0u);
+    EXPECT_EQ(device.Count("faceBoard.destroy"), 0u);
+
+    const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
+    ASSERT_TRUE(held);
+    {
+        const auto output = VELKOR::CMatrixFunMdl::CreateVideoOutputInstance(*held, 2);
+        ASSERT_TRUE(output);
+        const ReceivedRequest factory = device.Last("devVideoOutput.factory.instance");
+        EXPECT_EQ(factory.params, R"({"channel": 2})"_json);
+        EXPECT_FALSE(factory.body.isMember("object"));
+    }
+    EXPECT_TRUE(device.WaitFor("devVideoOutput.destroy"));
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
 }
 
 }  // namespace
