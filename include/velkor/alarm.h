@@ -88,7 +88,7 @@ typedef struct ExAlarmCaps {
     int32_t senseMethodCount;
     SenseMethodSet senseMethods[VK_MAX_SENSE_METHODS];
     int32_t protocolCount;
-    int32_t protocols[VK_MAX_EX_ALARM_PROTOCOLS]; /* 1 for the maker's own alarm-box protocol, else 0 */
+    int32_t protocols[VK_MAX_EX_ALARM_PROTOCOLS]; /* 1 for the "QZ_AlarmBox" protocol, else 0 */
 } ExAlarmCaps;
 
 /* States (VK_QueryState). The arrays are the host's; the library writes no more entries than a capacity

@@ -58,9 +58,8 @@ Json::Value Channels(int32_t count, const int32_t* channels) {
 
 template <class Request>
 int RingBell(CDevice& device, const AlarmBellParam* in, int waitMs) {
+    if (!IsMethodSupported(device, Request::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     if (!in) return VK_ERROR_INVALID_PARAM;
-    Request probe;
-    if (!Offers(device, probe, waitMs)) return VK_ERROR_UNSUPPORTED;
     AlarmBellParam bell{sizeof bell, -1};
     CopyVersioned(*in, bell);
     Request request(OneParam("channel", bell.channel));

@@ -1,5 +1,7 @@
 // Arming and disarming the subsystems and defence areas of an alarm panel one by one, and reading their
 // modes. The commands carry the operator's password as the login's scheme demands.
+#include "management/config/AreaArming.h"
+
 #include <cstring>
 
 #include "alarm_access/alarm/AlarmObjects.h"
@@ -67,6 +69,16 @@ bool ReadArmStates(JsonView params, ArmStateList& list, const NameTable<N>& name
 }
 
 }  // namespace
+
+bool ArmModeInfoFromJson(JsonView params, ArmModeInfo& info) {
+    const JsonView arm = params["armMode"];
+    if (arm.IsNull()) return true;
+    info.mode = kAreaArmModes.FindIgnoringCase(arm["Mode"].AsText()).value_or(VK_AREA_ARM_NONE);
+    Read(arm["Delay"], info.delay);
+    return true;
+}
+
+Json::Value ArmModeInfoParams() { return OneParam("info", Json::Value()); }
 
 int CConfigFunMdl::SetSubsystemArmMode(CDevice& device, const SubsystemArmModeParam* in, ArmModeDetail* out,
                                        int waitMs) {

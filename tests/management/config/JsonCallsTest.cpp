@@ -8,6 +8,7 @@
 #include <velkor/config.h>
 #include <velkor/state.h>
 
+#include "management/config/AreaArming.h"
 #include "support/DeviceTest.h"
 #include "support/Guarded.h"
 
@@ -195,6 +196,17 @@ TEST_F(JsonCallsTest, AuthorityClassesAndChannels) {
     device.Answer("userAuth.getClassify", R"({})");
     ASSERT_EQ(ErrorOf(VK_GetAuthClassifyList(login, nullptr, out.get(), kWait)), VK_OK);
     EXPECT_EQ(out->count, 0);
+}
+
+// No host call reaches these yet.
+TEST(ArmModeInfo, IsReadFromItsObjectOnly) {
+    VELKOR::ArmModeInfo info{sizeof info, 7, 9};
+    EXPECT_TRUE(VELKOR::ArmModeInfoFromJson(R"({"other": 1})"_json, info));
+    EXPECT_EQ(info.mode, 9);
+    EXPECT_TRUE(VELKOR::ArmModeInfoFromJson(R"({"armMode": {"Mode": "Disarming", "Delay": 30}})"_json, info));
+    EXPECT_EQ(info.mode, VK_AREA_DISARMING);
+    EXPECT_EQ(info.delay, 30);
+    EXPECT_EQ(VELKOR::ArmModeInfoParams(), R"({"info": null})"_json);
 }
 
 }  // namespace
