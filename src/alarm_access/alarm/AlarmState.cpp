@@ -272,7 +272,7 @@ void ReadFault(JsonView fault, int32_t& state) {
 
 template <size_t N>
 void ReadFaults(JsonView faults, int32_t& count, int32_t (&states)[N]) {
-    count = ReadArray(faults, states, ReadFault);
+    if (IsArray(faults)) count = ReadArray(faults, states, ReadFault);
 }
 
 void ReadFaultState(JsonView params, AlarmFaultState& state) {

@@ -62,6 +62,10 @@ protected:
 
 template <size_t N>
 bool ReadArmStates(JsonView params, ArmStateList& list, const NameTable<N>& names) {
+    if (params["State"].Type() != Json::arrayValue) {
+        list.count = 0;
+        return true;
+    }
     list.count = ReadArray(params["State"], list.states, [&names](JsonView name, int32_t& state) {
         state = names.FindIgnoringCase(name.AsText()).value_or(0);
     });

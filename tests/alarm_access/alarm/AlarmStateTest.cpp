@@ -386,6 +386,20 @@ TEST_F(AlarmStateTest, RequestsCarryWhatTheDeviceNeeds) {
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
 }
 
+TEST_F(AlarmStateTest, ListsAreCountedOnlyAsFarAsTheStructureHolds) {
+    device.Answer("alarm.getSubSystem", R"({"State": ["active", "active", "active", "active", "active",
+                                                       "active", "active", "active", "Active", "Active"]})");
+    SubSystems subsystems;
+    ASSERT_EQ(Query(VK_STATE_SUBSYSTEMS, subsystems), VK_OK);
+    EXPECT_EQ(subsystems.s.count, VK_MAX_ALARM_SUBSYSTEMS);
+
+    // A list that is none counts nothing.
+    device.Answer("alarm.getFaultState", R"({"faultState": {"BellFault": {"a": true, "b": true}}})");
+    Faults faults;
+    ASSERT_EQ(Query(VK_STATE_FAULTS, faults), VK_OK);
+    EXPECT_EQ(faults.s.bellFaultCount, 0);
+}
+
 TEST_F(AlarmStateTest, AnActivationWithoutItsStateIsNoAnswer) {
     device.Answer("alarmSubSystem.getActiveStatus", R"({"enable": true})");
     SubSystemActivation host;
