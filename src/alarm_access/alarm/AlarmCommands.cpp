@@ -50,12 +50,6 @@ private:
 
 Json::Value ArmModeParams(int32_t mode) { return OneParam("mode", kArmModes.ToJson(mode)); }
 
-Json::Value Channels(int32_t count, const int32_t* channels) {
-    Json::Value list(Json::arrayValue);
-    if (channels && count > 0) WriteArray(list, std::span(channels, static_cast<size_t>(count)));
-    return list;
-}
-
 template <class Request>
 int RingBell(CDevice& device, const AlarmBellParam* in, int waitMs) {
     if (!IsMethodSupported(device, Request::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
@@ -150,11 +144,8 @@ int CAlarmFunMdl::SetBypassMode(CDevice& device, const BypassModeRequest* in, in
     // The device knows no other mode; such a command is not sent.
     if (kBypassModes.NameOf(bypass.mode).empty()) return VK_ERROR_FAILED;
     Json::Value params = OneParam("mode", kBypassModes.ToJson(bypass.mode));
-    if (bypass.localCount > 0)
-        params["channels"]["Local"] = Channels(bypass.localCount, bypass.localChannels);
-    if (bypass.extendedCount > 0) {
-        params["channels"]["Extended"] = Channels(bypass.extendedCount, bypass.extendedChannels);
-    }
+    WriteZones(params, bypass.localCount, bypass.localChannels, bypass.extendedCount,
+               bypass.extendedChannels);
     CReqPanelCommand request(kMethod, device, TextOrEmpty(bypass.password), params);
     return OpenAlarmObject(device).Send(request, waitMs);
 }

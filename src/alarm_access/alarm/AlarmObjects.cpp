@@ -54,6 +54,22 @@ bool CReqPanelCommand::FillParams(Json::Value& root) const {
     return true;
 }
 
+namespace {
+
+Json::Value ChannelArray(int32_t count, const int32_t* channels) {
+    Json::Value list(Json::arrayValue);
+    if (channels) WriteArray(list, std::span(channels, static_cast<size_t>(count)));
+    return list;
+}
+
+}  // namespace
+
+void WriteZones(Json::Value& params, int32_t localCount, const int32_t* local, int32_t extendedCount,
+                const int32_t* extended) {
+    if (localCount > 0) params["channels"]["Local"] = ChannelArray(localCount, local);
+    if (extendedCount > 0) params["channels"]["Extended"] = ChannelArray(extendedCount, extended);
+}
+
 void ReadArmModeDetail(JsonView detail, ArmModeDetail& out) {
     if (detail["AlarmSource"].Type() == Json::arrayValue) {
         out.alarmSourceCount = ReadArray(detail["AlarmSource"], out.alarmSources);

@@ -61,6 +61,11 @@ private:
     Json::Value params_;
 };
 
+// Writes "channels" with the panel's own zones as "Local" and those of its extension modules as "Extended",
+// each list only when its count is above 0.
+void WriteZones(Json::Value& params, int32_t localCount, const int32_t* local, int32_t extendedCount,
+                const int32_t* extended);
+
 // Reads "AlarmSource" and "AlarmLink" of an arming's "detail", in the device's order, each list cut to its
 // array; a list that is not there counts 0.
 void ReadArmModeDetail(JsonView detail, ArmModeDetail& out);

@@ -155,12 +155,6 @@ private:
 
 // Bypass modes.
 
-Json::Value ChannelList(int32_t count, const int32_t* channels) {
-    Json::Value list(Json::arrayValue);
-    if (channels) WriteArray(list, std::span(channels, static_cast<size_t>(std::max(count, 0))));
-    return list;
-}
-
 void ReadModes(JsonView modes, int32_t count, const int32_t* channels, int32_t* host) {
     if (!channels || !IsArray(modes)) return;
     for (int32_t i = 0; i < count; ++i)
@@ -174,12 +168,8 @@ public:
 private:
     static Json::Value Channels(const BypassModeQuery& query) {
         Json::Value params;
-        if (query.localCount > 0) {
-            params["channels"]["Local"] = ChannelList(query.localCount, query.localChannels);
-        }
-        if (query.extendedCount > 0) {
-            params["channels"]["Extended"] = ChannelList(query.extendedCount, query.extendedChannels);
-        }
+        WriteZones(params, query.localCount, query.localChannels, query.extendedCount,
+                   query.extendedChannels);
         return params;
     }
 
