@@ -3,6 +3,7 @@
 
 #include <velkor/alarm.h>
 #include <velkor/capabilities.h>
+#include <velkor/events.h>
 
 #include "alarm_access/alarm/PanelPeripherals.h"
 #include "exports/Export.h"
