@@ -58,7 +58,8 @@ int CConfigFunMdl::GetLowRateWPANCaps(CDevice& device, const WpanCapsQuery* in, 
         LOG_ERROR("Instance failed");
         return object.Error();
     }
-    CReqLowRateWPANGetCaps request(*in);
+    // No further than the host's version of the query reaches.
+    CReqLowRateWPANGetCaps request(WorkingCopy(*in));
     if (const int error = object.Send(request, waitMs)) {
         LOG_ERROR("Get Caps fail");
         return error;
