@@ -97,7 +97,9 @@ TEST_F(TcpSocketCaptureTest, CapturesSmallFramesAndStillDispatchesThem) {
         Transmit transmit(R"({"method": "demo.ask"})");
         ASSERT_EQ(transmit(login), VK_OK);
         EXPECT_EQ(transmit.ReplyJson(), answerOf(size));
-        EXPECT_EQ(link.TakeCapture(0), size < 512 ? std::optional(answerOf(size)) : std::nullopt);
+        // The frame is routed before it is captured, so the capture may trail the reply by a moment.
+        EXPECT_EQ(link.TakeCapture(size < 512 ? kWait : 0),
+                  size < 512 ? std::optional(answerOf(size)) : std::nullopt);
     }
 
     device.SendRaw(ProbeAnswer(4321));
