@@ -141,6 +141,26 @@ TEST_F(SubConnectionTest, CountsTrafficAndReportsItsLoss) {
     link->Close();
 }
 
+// A login step's answer has the step's request id, which the next request, sent as soon as the answer is
+// captured, may have as well: the answer must be routed before the capture wakes that request's sender.
+TEST_F(SubConnectionTest, RoutesAFrameBeforeTheCaptureWakesItsReader) {
+    const auto link = VELKOR::CreateTcpSocket(Param());
+    ASSERT_TRUE(link);
+    std::atomic<int> routed = 0;
+    std::atomic<int> routedAfterCapture = 0;
+    link->SetCallbacks({.dispatch = [&routed, &routedAfterCapture, raw = link.get()](VELKOR::Bytes) {
+        if (raw->TakeCapture(0)) ++routedAfterCapture;
+        ++routed;
+    }});
+    ASSERT_TRUE(WaitUntil([&] { return device.Connections().size() == 2; }));
+
+    device.SendRaw(ProbeAnswer(1), device.Connections().back());
+    ASSERT_TRUE(WaitUntil([&] { return routed == 1; }));
+    ASSERT_EQ(routedAfterCapture, 0);
+    EXPECT_TRUE(link->TakeCapture(kWait).has_value());
+    link->Close();
+}
+
 TEST_F(SubConnectionTest, SaysWhyItCannotBeMade) {
     const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
     ASSERT_TRUE(held);

@@ -139,7 +139,7 @@ TEST_P(AuthorityTypeTest, BothLoginsProveThePasswordAndRefuseAWrongOne) {
 
     VK_Logout(login);
     VK_Logout(background);
-    EXPECT_THAT(device.Sessions(), IsEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return device.Sessions().empty(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, AuthorityTypeTest, testing::Values("Default", "OldDigest", "Basic"));

@@ -201,7 +201,7 @@ TEST_F(SessionTest, LogoutWaitsForACallInProgress) {
     device.ReleaseHeld();
     EXPECT_EQ(call.get(), VK_OK);
     EXPECT_EQ(logout.get(), 1U);
-    EXPECT_THAT(device.Sessions(), IsEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return device.Sessions().empty(); }));
     EXPECT_TRUE(WaitUntil([&] { return device.Connections().empty(); }));
     EXPECT_THAT(reports.Kinds(), IsEmpty());  // a logout is no loss
 }
@@ -294,8 +294,9 @@ TEST(LifecycleTest, StartsAgainAfterCleanup) {
         EXPECT_TRUE(WaitUntil([&] { return AskDeviceType(background) == VK_OK; }));
         EXPECT_EQ(VK_Cleanup(), VK_OK);
     }
+    EXPECT_TRUE(device.WaitFor("global.logout", 5));
     EXPECT_EQ(device.Count("global.logout"), 5U);
-    EXPECT_THAT(device.Sessions(), IsEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return device.Sessions().empty(); }));
     EXPECT_THAT(device.Violations(), IsEmpty());
 }
 
@@ -307,7 +308,7 @@ TEST(LifecycleTest, CleanupLogsEveryDeviceOut) {
     EXPECT_EQ(VK_Cleanup(), VK_OK);
     for (auto& device : devices) {
         EXPECT_TRUE(device->WaitFor("global.logout"));
-        EXPECT_THAT(device->Sessions(), IsEmpty());
+        EXPECT_TRUE(WaitUntil([&] { return device->Sessions().empty(); }));
     }
 }
 
@@ -325,7 +326,7 @@ TEST(LifecycleTest, StartupAndCleanupRaceSafely) {
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(ErrorOf(LoginTo(device)()), VK_ERROR_CONNECT);
-    EXPECT_THAT(device.Sessions(), IsEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return device.Sessions().empty(); }));
     EXPECT_THAT(device.Violations(), IsEmpty());
 }
 

@@ -64,8 +64,10 @@ Bytes CTcpSocket::NextMessage(NET_TOOL::StreamBuffer& stream) {
 void CTcpSocket::OnMessage(Bytes frame) {
     const auto callbacks = Callbacks();
     if (callbacks->traffic) callbacks->traffic(frame);
-    CaptureReply(frame);
+    // Routed before it is captured: a login answer carries the request id of its step, which an ordinary
+    // request may carry too, and the reader that the capture wakes sends such a request at once.
     if (callbacks->dispatch && IsReceiving()) callbacks->dispatch(frame);
+    CaptureReply(frame);
 }
 
 void CTcpSocket::OnConnectionStart() {

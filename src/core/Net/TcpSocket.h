@@ -17,7 +17,7 @@ namespace VELKOR {
 struct LinkCallbacks {
     std::function<void()> disconnect;
     std::function<void()> reconnect;
-    // Every frame with its header, in this order: traffic, the capture, dispatch. A frame has at least
+    // Every frame with its header, in this order: traffic, dispatch, the capture. A frame has at least
     // kHeaderSize bytes; its magic and its other lengths are unchecked.
     std::function<void(Bytes frame)> dispatch;
     std::function<void(Bytes frame)> traffic;
