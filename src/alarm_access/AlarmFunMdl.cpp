@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "alarm_access/events/EventPushAssembler.h"
 #include "alarm_access/events/EventRenewal.h"
 #include "alarm_access/events/EventRequests.h"
 #include "alarm_access/events/EventSubscription.h"
@@ -11,12 +12,6 @@
 #include "foundation/Log.h"
 
 namespace VELKOR {
-namespace {
-
-// A push beyond this, JSON and tail together, is not taken in.
-constexpr size_t kMaxEventPushSize = 10'240;
-
-}  // namespace
 
 CAlarmFunMdl::CAlarmFunMdl(CManager& manager) : IFunMdl(manager) { manager.SetEventSource(*this); }
 
@@ -65,6 +60,22 @@ void CAlarmFunMdl::EndSubscriptions(std::span<const std::shared_ptr<EventSubscri
 PushHandler CAlarmFunMdl::PushHandlerFor(const std::shared_ptr<EventSubscription>& subscription) {
     // A route is closed before its subscription goes, so the handler never outlives it.
     return [this, subscription = subscription.get()](const Push& push) { OnEventPush(*subscription, push); };
+}
+
+void CAlarmFunMdl::OnEventPacket(EventSubscription& subscription, const Packet& packet) {
+    if (subscription.IsClosed()) return;
+    const std::optional<Message> message = subscription.Assembler().Add(packet);
+    if (!message) return;
+    try {
+        Json::Value root;
+        if (!ParseJson(message->json, root)) {
+            LOG_WARN("Dropped an event push of %zu bytes that is no JSON", message->Size());
+            return;
+        }
+        OnEventPush(subscription, {*message, root});
+    } catch (const std::bad_alloc&) {
+        LOG_WARN("Dropped an event push of %zu bytes: out of memory", message->Size());
+    }
 }
 
 void CAlarmFunMdl::OnEventPush(const EventSubscription& subscription, const Push& push) {

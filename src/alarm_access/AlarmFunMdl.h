@@ -35,6 +35,9 @@ public:
 
     // The receiver of a subscription's pushes, on a network thread.
     PushHandler PushHandlerFor(const std::shared_ptr<EventSubscription>& subscription);
+    // One packet of a push that may span several, on the network thread of the subscription's link. The push
+    // is handled as above once its last packet is in.
+    void OnEventPacket(EventSubscription& subscription, const Packet& packet);
 
     // Alarm panels: capabilities, state and arming. Each works on a device object that it makes for the call
     // and destroys afterwards; a host's structure is written only after a success, except where it says.

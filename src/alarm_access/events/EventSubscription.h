@@ -7,6 +7,7 @@
 
 #include <velkor/events.h>
 
+#include "alarm_access/events/EventPushAssembler.h"
 #include "core/Subscriber.h"
 
 namespace VELKOR {
@@ -38,12 +39,16 @@ public:
     void Close();
     bool IsClosed() const { return closed_; }
 
+    // For the network thread of the link alone.
+    EventPushAssembler& Assembler() { return assembler_; }
+
 private:
     const std::shared_ptr<CDevice> device_;
     const SubscribeEventCallback callback_;
     void* const user_;
     const std::string codes_;
     const bool wantsAll_;
+    EventPushAssembler assembler_;
 
     std::atomic<bool> closed_ = false;
     std::mutex mutex_;  // guards the three below
