@@ -104,8 +104,11 @@ void BuildFingerprint(const EventInput& in, AlarmEventInfo& info) {
     d->time = EventTime(in.data);
     Read(in.data["ReaderID"], d->readerId);
     const JsonView packet = in.data["FingerprintPacket"];
-    Read(packet["Length"], d->packetLength);
-    Read(packet["Count"], d->packetCount);
+    // A length without a count, or the reverse, describes no packets.
+    if (packet.Has("Length") && packet.Has("Count")) {
+        Read(packet["Length"], d->packetLength);
+        Read(packet["Count"], d->packetCount);
+    }
     // The count says nothing of what arrived: the host may read only the whole packets that are here.
     const size_t whole = d->packetLength > 0 ? in.tail.size() / static_cast<size_t>(d->packetLength) : 0;
     d->packetCount =

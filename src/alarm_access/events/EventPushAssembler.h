@@ -24,12 +24,13 @@ public:
     // Nothing while chunks are due, or when the message is dropped, which is logged.
     std::optional<Message> Add(const Packet& packet);
 
-private:
+    // Forgets a partial message.
     void Reset() {
         lastChunk_ = -1;
         fill_ = 0;
     }
 
+private:
     std::unique_ptr<uint8_t[]> buffer_;
     size_t fill_ = 0;
     int64_t lastChunk_ = -1;  // -1 while no message is partial

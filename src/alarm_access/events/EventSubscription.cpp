@@ -34,10 +34,15 @@ bool EventSubscription::Route(uint32_t object, uint32_t sid, Subscriber route) {
 
 void EventSubscription::Unroute() {
     Subscriber old;
-    std::scoped_lock lock(mutex_);
-    sid_ = 0;
-    object_ = 0;
-    std::swap(old, route_);
+    {
+        std::scoped_lock lock(mutex_);
+        sid_ = 0;
+        object_ = 0;
+        std::swap(old, route_);
+    }
+    old.Close();
+    // A push that the lost link cut short is not finished by the packets of the next session.
+    assembler_.Reset();
 }
 
 int EventSubscription::Detach() {

@@ -290,6 +290,9 @@ TEST_F(EventDetailsTest, AccessControlAndIntercomEvents) {
              EXPECT_EQ(e.As<FingerprintInfo>().packetData, nullptr);
              EXPECT_EQ(e.As<FingerprintInfo>().packetCount, 0);
          }},
+        {{"Fingerprint", "Start", 0, R"({"FingerprintPacket": {"Length": 4}})"},
+         [](const ReceivedEvent& e) { EXPECT_EQ(e.As<FingerprintInfo>().packetLength, 0); },
+         "abcd"},
         {{"LockStatus", "Start", 0, R"({"Status": "FakeLocked"})"},
          [](const ReceivedEvent& e) { EXPECT_EQ(e.As<LockStatusInfo>().status, 4); }},
         {{"AccessControlCardOperate", "Start", 0, R"({"ActionType": "remove", "Result": 0, "ErrorCode": 5})"},
