@@ -1,6 +1,9 @@
 #include "alarm_access/AlarmFunMdl.h"
 
+#include <chrono>
 #include <new>
+#include <thread>
+#include <utility>
 
 #include "alarm_access/events/EventPushAssembler.h"
 #include "alarm_access/events/EventRenewal.h"
@@ -84,43 +87,75 @@ void CAlarmFunMdl::OnEventPush(const EventSubscription& subscription, const Push
         LOG_WARN("Dropped an event push of %zu bytes, more than %zu", push.Size(), kMaxEventPushSize);
         return;
     }
+    std::vector<EventRecord> events;
     try {
-        std::vector<EventRecord> events;
         if (DecodeEventPush(push.root, push.tail, events) != VK_OK) {
             LOG_WARN("Dropped a push that is no list of events");
             return;
         }
-        const VK_HANDLE login = subscription.Device().Handle();
-        bool wasEmpty = false;
-        {
-            std::scoped_lock lock(queueMutex_);
-            wasEmpty = queue_.empty();
-            for (EventRecord& event : events) {
-                if (!subscription.Wants(event.Code())) continue;
-                queue_.push_back({login, subscription.Callback(), subscription.User(), std::move(event)});
-            }
-            if (wasEmpty && queue_.empty()) return;  // the list let nothing through
-        }
-        // While the queue holds events, the event thread signals itself for the next one.
-        if (wasEmpty) Manager().SignalAlarm();
     } catch (const std::bad_alloc&) {
         LOG_WARN("Dropped an event push of %zu bytes: out of memory", push.Size());
+        return;
     }
+    if (Enqueue(subscription, events)) Manager().SignalAlarm();
+}
+
+bool CAlarmFunMdl::Enqueue(const EventSubscription& subscription, std::vector<EventRecord>& events) {
+    const VK_HANDLE login = subscription.Device().Handle();
+    std::unique_lock lock(queueMutex_);
+    const size_t before = queue_.size();
+    bool outOfMemory = false;
+    try {
+        for (EventRecord& event : events) {
+            if (!subscription.Wants(event.Code())) continue;
+            queue_.push_back({login, subscription.Callback(), subscription.User(), std::move(event)});
+        }
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    queued_ = queue_.size();
+    // An event thread that is not idle comes back for these by itself.
+    const bool wake = queue_.size() != before && std::exchange(eventThreadIdle_, false);
+    lock.unlock();
+    if (outOfMemory) LOG_WARN("Dropped some events of a push: out of memory");
+    return wake;
 }
 
 void CAlarmFunMdl::DispatchOneEvent() {
     std::optional<QueuedEvent> event;
-    bool more = false;
     {
         std::scoped_lock lock(queueMutex_);
-        if (queue_.empty()) return;
+        if (queue_.empty()) {
+            eventThreadIdle_ = true;
+            return;
+        }
         event.emplace(std::move(queue_.front()));
         queue_.pop_front();
-        more = !queue_.empty();
+        queued_ = queue_.size();
     }
-    if (more) Manager().SignalAlarm();
     const AlarmEventInfo& info = event->record.Info();
     if (event->login && event->callback) event->callback(event->login, info.code, &info, event->user);
+    event.reset();
+    if (AwaitNextEvent()) Manager().SignalAlarm();
+}
+
+bool CAlarmFunMdl::AwaitNextEvent() {
+    // Events come in bursts, one push right after the other. Waking this thread costs the network thread
+    // about as much as decoding a push, so this thread looks out a moment for the next one before it sleeps.
+    constexpr auto kLookOut = std::chrono::microseconds(50);
+    const auto until = std::chrono::steady_clock::now() + kLookOut;
+    for (;;) {
+        if (queued_ == 0 && std::chrono::steady_clock::now() < until) {
+            std::this_thread::yield();
+            continue;
+        }
+        std::scoped_lock lock(queueMutex_);
+        if (!queue_.empty()) return true;
+        if (std::chrono::steady_clock::now() >= until) {
+            eventThreadIdle_ = true;
+            return false;
+        }
+    }
 }
 
 std::unique_ptr<IRenewal> CAlarmFunMdl::BeginRenewal(CDevice& device) {
@@ -142,6 +177,7 @@ int CAlarmFunMdl::ReleaseDevice(CDevice& device) {
         (event.login == device.Handle() ? dropped : kept).push_back(std::move(event));
     }
     queue_.swap(kept);
+    queued_ = queue_.size();
     return VK_OK;
 }
 
@@ -151,6 +187,7 @@ int CAlarmFunMdl::Stop() {
     std::deque<QueuedEvent> dropped;
     std::scoped_lock lock(queueMutex_);
     dropped.swap(queue_);
+    queued_ = 0;
     return VK_OK;
 }
 

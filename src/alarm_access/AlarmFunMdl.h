@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -85,12 +86,20 @@ private:
     };
 
     void OnEventPush(const EventSubscription& subscription, const Push& push);
+    // Queues the events that the subscription asked for. True when the event thread is to be told.
+    bool Enqueue(const EventSubscription& subscription, std::vector<EventRecord>& events);
+    // On the event thread: whether an event is waiting, or arrives in a moment.
+    bool AwaitNextEvent();
     void EndSubscriptions(std::span<const std::shared_ptr<EventSubscription>> subscriptions);
 
     HandleTable<EventSubscription> subscriptions_;
 
-    std::mutex queueMutex_;  // guards queue_
+    std::mutex queueMutex_;  // guards queue_ and eventThreadIdle_, and is held to change queued_
     std::deque<QueuedEvent> queue_;
+    std::atomic<size_t> queued_ = 0;  // the size of queue_, to watch without the lock
+    // Until the event thread is told of the next event. It is not while it delivers one or looks out for the
+    // next, and comes back for the queue by itself then.
+    bool eventThreadIdle_ = true;
 };
 
 }  // namespace VELKOR
