@@ -1,5 +1,6 @@
 /* A short host: it starts the library, logs in to a device twice (blocking, then as a task), sends the
- * device a request of its own, watches its live video until it can write a snapshot, logs out and cleans up.
+ * device a request of its own, reads a configuration, receives the device's events for a few seconds, watches
+ * its live video until it can write a snapshot, logs out and cleans up.
  *
  *   VELKOR_PASSWORD=... velkor-demo-host ADDRESS PORT USER [RTSP-URL]
  *
@@ -146,6 +147,63 @@ static int AskDeviceType(VK_HANDLE login) {
     return 1;
 }
 
+static int ShowConfiguration(VK_HANDLE login) {
+    char text[4096];
+    QueryConfigParam in;
+    QueryConfigResult out;
+    memset(&in, 0, sizeof in);
+    memset(&out, 0, sizeof out);
+    in.dwSize = sizeof in;
+    in.name = "General";
+    in.channel = VK_CONFIG_NO_CHANNEL;
+    out.dwSize = sizeof out;
+    out.buffer = text;
+    out.bufferSize = (int32_t)sizeof text;
+
+    if (!VK_QueryConfig(login, &in, &out, WAIT_MS)) return Fail("Reading the configuration \"General\"");
+    printf("The configuration \"General\": %s", text);
+    return 1;
+}
+
+#define EVENTS_WANTED 3
+
+/* The events that have arrived. */
+static atomic_int eventsSeen;
+
+/* Runs on the library's event thread; what it is given lives only during the call. */
+static void OnEvent(VK_HANDLE login, const char* code, const AlarmEventInfo* info, void* user) {
+    static const char* const actions[] = {"stops", "starts", "pulses"};
+    (void)login;
+    (void)user;
+    printf("Event %s %s, index %d, with %u bytes of detail.\n", code,
+           info->action >= 0 && info->action <= 2 ? actions[info->action] : "happens", (int)info->index,
+           (unsigned)info->detailSize);
+    atomic_fetch_add(&eventsSeen, 1);
+}
+
+/* Subscribes to every event and waits a few seconds for some. A device may well have none to tell. */
+static int ReceiveEvents(VK_HANDLE login) {
+    EventSubscribeParam param;
+    const struct timespec tick = {0, 20 * 1000 * 1000};
+    int waitedMs = 0;
+    VK_HANDLE subscription;
+    memset(&param, 0, sizeof param);
+    param.dwSize = sizeof param;
+    param.codes.dwSize = sizeof param.codes;
+    snprintf(param.codes.codes, sizeof param.codes.codes, "All");
+    param.callback = OnEvent;
+
+    subscription = VK_Subscribe(login, &param, NULL, WAIT_MS);
+    if (!subscription) return Fail("Subscribing to events");
+    while (atomic_load(&eventsSeen) < EVENTS_WANTED && waitedMs < 3000) {
+        nanosleep(&tick, NULL);
+        waitedMs += 20;
+    }
+    if (!VK_StopSubscribe(subscription)) return Fail("Ending the subscription");
+    printf("%d events arrived.\n", atomic_load(&eventsSeen));
+    return 1;
+}
+
 /* The packets that the play has delivered. */
 static atomic_ulong packetsSeen;
 
@@ -242,6 +300,7 @@ int main(int argc, char** argv) {
     printf("velkor %#x started.\n", (unsigned)VK_GetSDKVersion());
 
     ok = LogInBlocking(argv[1], port, argv[3], password, &blocking) && AskDeviceType(blocking) &&
+         ShowConfiguration(blocking) && ReceiveEvents(blocking) &&
          WatchAndSnapshot(blocking, argc == 5 ? argv[4] : NULL, snapshotPath) &&
          LogInAsTask(argv[1], port, argv[3], password, &task) && AskDeviceType(task);
 

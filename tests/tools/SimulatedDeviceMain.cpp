@@ -4,17 +4,21 @@
 //
 // Prints "listening on ADDRESS PORT as USER" and then "camera at URL" once it is ready, then serves until it
 // is killed or the time is up (10 minutes unless told otherwise). The password is VELKOR_PASSWORD, or the
-// device's own when unset. The camera streams a moving test picture that ffmpeg makes, to every play.
+// device's own when unset. The camera streams a moving test picture that ffmpeg makes, to every play. It has
+// a configuration "General", and tells each subscription of a few events.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "support/SimulatedDevice.h"
+#include "support/device/EventPushes.h"
 #include "support/device/Ffmpeg.h"
 #include "support/device/RtspServer.h"
 
@@ -39,6 +43,23 @@ bool Parse(int argc, char** argv, Options& options) {
     return argc % 2 == 1;
 }
 
+// A configuration to read, and three events right behind the reply to each subscription.
+void ServeConfigurationAndEvents(velkor_test::SimulatedDevice& device) {
+    device.Answer("configManager.getMemberNames", R"({"names": ["General"]})");
+    device.Answer("configManager.getConfig", R"({"table": {"MachineName": "Front gate", "LocalNo": 8001}})");
+    const auto next = std::make_shared<std::atomic<uint32_t>>(1);
+    device.On("eventManager.attach", [next](const velkor_test::ReceivedRequest&) {
+        const uint32_t sid = next->fetch_add(1);
+        Json::Value params;
+        params["SID"] = sid;
+        return velkor_test::Reply::Success(params).FollowedBy(velkor_test::EventPush(
+            sid, {{"AlarmLocal", "Start", 1, R"({"UTC": 1657699750, "SenseMethod": "DoorMagnetism"})"},
+                  {"DoorStatus", "Pulse", 0, R"({"UTC": 1657699751, "Status": "Open"})"},
+                  {"AlarmLocal", "Stop", 1, R"({"UTC": 1657699790})"}}));
+    });
+    device.Answer("eventManager.detach");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +74,7 @@ int main(int argc, char** argv) {
         if (const char* password = std::getenv("VELKOR_PASSWORD"); password && *password)
             account.password = password;
         device.SetAccount(account);
+        ServeConfigurationAndEvents(device);
 
         velkor_test::RtspServer camera;
         std::vector<velkor_test::Buffer> picture = velkor_test::MakeH264Packets("320x240", 25);
