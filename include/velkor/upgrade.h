@@ -29,8 +29,11 @@ typedef struct UpgradeProgress {
 
 /* Runs on the thread of VK_StartUpgrade for the first report, on the upgrade's own thread while the image
  * is sent and for the final report, and on the thread of VK_StopUpgrade for the cancel report. `progress` is
- * valid during the call only, and what the callback writes into it is ignored. VK_StopUpgrade and VK_Logout
- * may be called from here. */
+ * valid during the call only. In a sending or failure report the callback may change `state`: the upgrade
+ * keeps that value, and a later VK_StopUpgrade cancels only an upgrade whose kept state is
+ * VK_UPGRADE_PREPARING, VK_UPGRADE_DOWNLOADING or VK_UPGRADE_UPGRADING and that was not told to install.
+ * Nothing written here makes the device install an image that it did not receive whole. VK_StopUpgrade and
+ * VK_Logout may be called from here. */
 typedef void (*UpgradeProgressCallback)(VK_HANDLE login, UpgradeProgress* progress, void* userData);
 
 typedef struct UpgradeStartParam {
@@ -52,10 +55,10 @@ VK_API VK_HANDLE VK_StartUpgrade(VK_HANDLE login, const UpgradeStartParam* in, v
  * open, and VK_ERROR_FAILED when the upgrade was executed or stopped before. */
 VK_API VK_BOOL VK_ExecuteUpgrade(VK_HANDLE upgrade);
 
-/* Stops an upgrade whose image is being sent, cancels it on the device and reports that; then ends the
+/* Stops the thread that sends the image, cancels the upgrade on the device and reports that; then ends the
  * device's upgrade object in any case. Blocks until the thread has stopped, unless called from the
- * callback. An upgrade that is not sending, not yet executed or already being installed, is not cancelled:
- * that gives VK_ERROR_FAILED. */
+ * callback. An upgrade that was not executed, that the device was told to install, or whose kept state (see
+ * UpgradeProgressCallback) is not one of a running upgrade, is not cancelled: that gives VK_ERROR_FAILED. */
 VK_API VK_BOOL VK_StopUpgrade(VK_HANDLE upgrade);
 
 #endif

@@ -71,7 +71,7 @@ typedef struct WPANListParam {
     uint32_t dwSize;
     int32_t startIndex;
     int32_t maxCount;
-    int32_t returnedCount; /* out: as many as the device sent, which may be more than were filled */
+    int32_t returnedCount; /* out: as many as were filled, never more than maxCount */
     void* entries;         /* WpanDevice or WpanSignal */
 } WPANListParam;
 

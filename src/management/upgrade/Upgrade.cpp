@@ -72,6 +72,7 @@ int CControlFunMdl::UpgradeSendFile(CDevice& device, const char* path, uint32_t 
     if (file->Size() == 0 || file->Size() > std::numeric_limits<uint32_t>::max()) return VK_ERROR_BAD_FILE;
 
     DeviceObject upgrader = UpgraderInstance(device, objectId);
+    if (!upgrader) return upgrader.Error();
     uint64_t sent = 0;
     const auto report = [&](int32_t state) {
         if (!callback) return;

@@ -31,8 +31,8 @@ UpgradeHandle::UpgradeHandle(VK_HANDLE handle, CDevice& device, DeviceObject upg
 
 UpgradeHandle::~UpgradeHandle() = default;
 
-void UpgradeHandle::Report(uint32_t size, int32_t state, int32_t percent, uint32_t sent) {
-    if (!callback_) return;
+int32_t UpgradeHandle::Report(uint32_t size, int32_t state, int32_t percent, uint32_t sent) {
+    if (!callback_) return state;
     UpgradeProgress progress{};
     progress.dwSize = size;
     progress.state = state;
@@ -41,6 +41,18 @@ void UpgradeHandle::Report(uint32_t size, int32_t state, int32_t percent, uint32
     progress.sent = sent;
     progress.upgrade = handle_;
     callback_(device_->Handle(), &progress, userData_);
+    return progress.state;
+}
+
+void UpgradeHandle::ReportAndKeep(uint32_t size, int32_t state, int32_t percent, uint32_t sent) {
+    {
+        // A stop reports the end itself.
+        std::scoped_lock lock(mutex_);
+        if (stopping_) return;
+    }
+    const int32_t kept = Report(size, state, percent, sent);
+    std::scoped_lock lock(mutex_);
+    if (!stopping_) state_ = kept;
 }
 
 void UpgradeHandle::ReportPrepared() { Report(0, VK_UPGRADE_PREPARING, 0, 0); }
@@ -66,10 +78,12 @@ int UpgradeHandle::SendChunk(Bytes chunk) {
 void UpgradeHandle::Fail(uint32_t sent) {
     {
         std::scoped_lock lock(mutex_);
-        phase_ = Phase::kEnded;
+        phase_ = Phase::kUnsent;
         if (stopping_) return;
+        state_ = VK_UPGRADE_FAILED;
     }
-    Report(0, VK_UPGRADE_FAILED, SendingPercent(sent, fileSize_), sent);
+    // Whatever the callback writes, the image stays unsent: it only decides whether a stop cancels.
+    ReportAndKeep(0, VK_UPGRADE_FAILED, SendingPercent(sent, fileSize_), sent);
 }
 
 void UpgradeHandle::Run() {
@@ -79,7 +93,7 @@ void UpgradeHandle::Run() {
         {
             std::scoped_lock lock(mutex_);
             if (stopping_) {
-                phase_ = Phase::kEnded;
+                phase_ = Phase::kUnsent;
                 return;
             }
         }
@@ -87,14 +101,15 @@ void UpgradeHandle::Run() {
         const std::optional<Bytes> chunk = file->Next(kChunkSize);
         if (!chunk || SendChunk(*chunk) != VK_OK) return Fail(sent);
         const auto total = static_cast<uint32_t>(file->Delivered());
-        Report(sizeof(UpgradeProgress), VK_UPGRADE_DOWNLOADING, SendingPercent(total, fileSize_), total);
+        ReportAndKeep(sizeof(UpgradeProgress), VK_UPGRADE_DOWNLOADING, SendingPercent(total, fileSize_),
+                      total);
     }
 
     {
         // Past this point the device installs what it has, which is every byte of the image.
         std::scoped_lock lock(mutex_);
         if (stopping_) {
-            phase_ = Phase::kEnded;
+            phase_ = Phase::kUnsent;
             return;
         }
         phase_ = Phase::kInstalling;
@@ -105,15 +120,21 @@ void UpgradeHandle::Run() {
         request.SetObject(objectId_);
         result = SendRequestSync(*device_, request, kDefaultWait);
     }
+    const int32_t state = result == VK_OK ? VK_UPGRADE_SUCCEEDED : VK_UPGRADE_INVALID;
     {
         std::scoped_lock lock(mutex_);
-        phase_ = Phase::kEnded;
+        phase_ = Phase::kInstalled;
+        state_ = state;
     }
-    if (result == VK_OK) {
-        Report(0, VK_UPGRADE_SUCCEEDED, 100, fileSize_);
-    } else {
-        Report(0, VK_UPGRADE_INVALID, 0, fileSize_);
-    }
+    Report(0, state, state == VK_UPGRADE_SUCCEEDED ? 100 : 0, fileSize_);
+}
+
+bool UpgradeHandle::CancellableLocked() const {
+    // An upgrade that the device was told to install is never cancelled; before that, the state that the
+    // last report left says whether the upgrade still runs.
+    if (phase_ != Phase::kSending && phase_ != Phase::kUnsent) return false;
+    return state_ == VK_UPGRADE_PREPARING || state_ == VK_UPGRADE_DOWNLOADING ||
+           state_ == VK_UPGRADE_UPGRADING;
 }
 
 int UpgradeHandle::Stop() {
@@ -123,8 +144,8 @@ int UpgradeHandle::Stop() {
         if (stopped_) return VK_ERROR_FAILED;
         stopped_ = true;
         stopping_ = true;
-        cancel = phase_ == Phase::kSending;
-        if (phase_ == Phase::kPrepared) phase_ = Phase::kEnded;
+        cancel = CancellableLocked();
+        if (phase_ == Phase::kPrepared) phase_ = Phase::kUnsent;
     }
     // The device's object must outlast what the thread sends on it.
     thread_.Join();
@@ -134,7 +155,13 @@ int UpgradeHandle::Stop() {
         CReqUpgradeCancel request;
         request.SetObject(objectId_);
         result = SendRequestSync(*device_, request, kDefaultWait);
-        if (result == VK_OK) Report(0, VK_UPGRADE_CANCELLED, 0, 0);
+        if (result == VK_OK) {
+            {
+                std::scoped_lock lock(mutex_);
+                state_ = VK_UPGRADE_CANCELLED;
+            }
+            Report(0, VK_UPGRADE_CANCELLED, 0, 0);
+        }
     }
     std::scoped_lock lock(mutex_);
     upgrader_.Destroy(kDestroyWaitMs);

@@ -37,15 +37,22 @@ public:
 private:
     enum class Phase {
         kPrepared,    // not executed
-        kSending,     // the thread sends the image; a stop cancels
+        kSending,     // the thread sends the image
+        kUnsent,      // the thread ended before the device had the whole image
         kInstalling,  // the device has the image and is told to install it; too late to cancel
-        kEnded,
+        kInstalled,   // the device has answered that
     };
 
     void Run();
     // Ends the thread's work with a failure, which is reported unless the upgrade is being stopped.
     void Fail(uint32_t sent);
-    void Report(uint32_t size, int32_t state, int32_t percent, uint32_t sent);
+    // Gives the state member as the callback left it, or `state` when there is no callback.
+    int32_t Report(uint32_t size, int32_t state, int32_t percent, uint32_t sent);
+    // Reports unless the upgrade is being stopped, and keeps the state that the host's callback leaves: the
+    // host may change it.
+    void ReportAndKeep(uint32_t size, int32_t state, int32_t percent, uint32_t sent);
+    // Whether a stop cancels on the device; under mutex_.
+    bool CancellableLocked() const;
     int SendChunk(Bytes chunk);
 
     const VK_HANDLE handle_;
@@ -58,8 +65,9 @@ private:
 
     std::mutex mutex_;  // guards the members down to upgrader_
     Phase phase_ = Phase::kPrepared;
-    bool stopping_ = false;  // the thread is to end without a report
-    bool stopped_ = false;   // Stop has run
+    int32_t state_ = VK_UPGRADE_PREPARING;  // UpgradeState, as the last report left it
+    bool stopping_ = false;                 // the thread is to end without a report
+    bool stopped_ = false;                  // Stop has run
     DeviceObject upgrader_;
 
     COSThread thread_;

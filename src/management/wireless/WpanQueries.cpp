@@ -17,8 +17,9 @@ int ReadPage(CDevice& device, WPANListParam* host, int waitMs) {
 
     Request request(page);
     if (const int error = CControlFunMdl::WpanInstance(device, waitMs).Send(request, waitMs)) return error;
-    HostArray<Record>(static_cast<Record*>(page.entries), page.maxCount).Fill(request.Records());
-    page.returnedCount = request.Received();
+    // The device may send more than were asked for; the host walks as many entries as this count says.
+    page.returnedCount =
+        HostArray<Record>(static_cast<Record*>(page.entries), page.maxCount).Fill(request.Records());
     CopyVersioned(page, *host);
     return VK_OK;
 }

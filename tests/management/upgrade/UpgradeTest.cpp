@@ -39,7 +39,7 @@ struct Report {
 // The reports of one upgrade, and what the host does on each.
 class Recorder {
 public:
-    std::function<void(const UpgradeProgress&)> onReport;
+    std::function<void(UpgradeProgress&)> onReport;
 
     static void Callback(VK_HANDLE, UpgradeProgress* progress, void* user) {
         auto& self = *static_cast<Recorder*>(user);
@@ -48,9 +48,9 @@ public:
             self.reports_.push_back(
                 {progress->dwSize, progress->state, progress->percent, progress->total, progress->sent});
         }
+        // A host that claims success after a failure must not get a partial image installed.
+        if (progress->state == VK_UPGRADE_FAILED) progress->state = VK_UPGRADE_SUCCEEDED;
         if (self.onReport) self.onReport(*progress);
-        // What a callback writes changes nothing.
-        progress->state = VK_UPGRADE_SUCCEEDED;
     }
 
     std::vector<Report> Reports() {
@@ -201,7 +201,7 @@ TEST_F(UpgradeTest, AStopFromTheCallbackDoesNotWaitForItself) {
     WriteImage(ImageOf(100'000));
     VK_HANDLE upgrade = nullptr;
     std::atomic<int> stopped = -1;
-    recorder.onReport = [&](const UpgradeProgress& progress) {
+    recorder.onReport = [&](UpgradeProgress& progress) {
         if (progress.state == VK_UPGRADE_DOWNLOADING && stopped < 0) stopped = VK_StopUpgrade(upgrade);
     };
     upgrade = Start();
@@ -233,6 +233,45 @@ TEST_F(UpgradeTest, AResetWhileSendingFailsAndInstallsNothing) {
     EXPECT_EQ(ErrorOf(VK_StopUpgrade(upgrade)), VK_ERROR_FAILED);
     EXPECT_EQ(device.Count("upgrader.execute"), 0U);
     EXPECT_EQ(device.Count("upgrader.cancel"), 0U);
+}
+
+TEST_F(UpgradeTest, TheStateThatTheCallbackLeavesDecidesWhetherAStopCancels) {
+    // A failed upgrade that the host marks as still running is cancelled by its stop.
+    WriteImage(ImageOf(40'000));
+    device.Once("upgrader.appendData", Reply::Result(false));
+    recorder.onReport = [](UpgradeProgress& progress) {
+        if (progress.state == VK_UPGRADE_SUCCEEDED) progress.state = VK_UPGRADE_DOWNLOADING;
+    };
+    const VK_HANDLE failed = Start();
+    ASSERT_NE(failed, nullptr);
+    ASSERT_TRUE(VK_ExecuteUpgrade(failed));
+    ASSERT_TRUE(recorder.WaitForState(VK_UPGRADE_FAILED));
+    EXPECT_TRUE(VK_StopUpgrade(failed)) << VK_GetLastError();
+    EXPECT_EQ(recorder.Reports().back(), (Report{0, VK_UPGRADE_CANCELLED, 0, 40'000, 0}));
+    EXPECT_EQ(device.Count("upgrader.cancel"), 1U);
+
+    // One that the host marks as ended while it sends is stopped, but not cancelled.
+    std::atomic<bool> marked = false;
+    WriteImage(ImageOf(200'000));
+    device.On("upgrader.appendData", Reply::Success().After(20ms));
+    recorder.onReport = [&](UpgradeProgress& progress) {
+        if (progress.state != VK_UPGRADE_DOWNLOADING) return;
+        progress.state = VK_UPGRADE_CANCELLED;
+        marked = true;
+    };
+    const VK_HANDLE marking = Start();
+    ASSERT_NE(marking, nullptr);
+    ASSERT_TRUE(VK_ExecuteUpgrade(marking));
+    ASSERT_TRUE(WaitUntil([&] { return marked.load(); }));
+    EXPECT_EQ(ErrorOf(VK_StopUpgrade(marking)), VK_ERROR_FAILED);
+    const size_t chunks = device.Count("upgrader.appendData");
+    VK_Logout(login);
+    login = nullptr;
+    EXPECT_LT(chunks, 1U + 13U);
+    EXPECT_EQ(device.Count("upgrader.appendData"), chunks);
+    EXPECT_EQ(device.Count("upgrader.cancel"), 1U);
+    EXPECT_EQ(device.Count("upgrader.execute"), 0U);
+    EXPECT_EQ(device.Count("upgrader.destroy"), 2U);
 }
 
 TEST_F(UpgradeTest, AnImageThatShrinksIsNotInstalled) {
@@ -275,7 +314,7 @@ TEST_F(UpgradeTest, ALogoutWhileSendingEndsTheUpgrade) {
 TEST_F(UpgradeTest, ALogoutFromTheCallbackEndsTheUpgrade) {
     WriteImage(ImageOf(100'000));
     std::atomic<bool> loggedOut = false;
-    recorder.onReport = [&](const UpgradeProgress& progress) {
+    recorder.onReport = [&](UpgradeProgress& progress) {
         if (progress.state != VK_UPGRADE_DOWNLOADING || loggedOut) return;
         VK_Logout(login);
         loggedOut = true;

@@ -193,7 +193,7 @@ TEST_F(WirelessTest, CountsAndPagesOfTheLists) {
     WPANListParam page{sizeof page, 3, 4, 0, entries.data()};
     ASSERT_EQ(Query(VK_STATE_WPAN_DEVICES, &page, sizeof page), VK_OK);
     EXPECT_EQ(device.Last("LowRateWPAN.getCodeIDList").params, R"({"startIndex": 3, "num": 4})"_json);
-    EXPECT_EQ(page.returnedCount, 10);
+    EXPECT_EQ(page.returnedCount, 4);  // of the 10 that the device sent
     EXPECT_EQ(entries[0].id, uint64_t{2} << 32 | 1);
     EXPECT_EQ(entries[0].type, VK_WPAN_KEYBOARD);
     EXPECT_EQ(entries[1].id, 0U);
