@@ -1,6 +1,9 @@
 // Changing and searching record sets through the exports, against the simulated device.
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <velkor/control.h>
 #include <velkor/records.h>
@@ -156,6 +159,46 @@ TEST_F(RecordSetTest, ASearchFetchesNoMoreThanTheArrayHolds) {
     EXPECT_EQ(ErrorOf(VK_FindCloseRecordSet(search)), VK_ERROR_INVALID_HANDLE);
     EXPECT_EQ(ErrorOf(VK_FindNextRecordSet(search, &next, &found, kWait)), VK_ERROR_INVALID_HANDLE);
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+TEST_F(RecordSetTest, AnOlderCardArrayIsFilledAtItsOwnStrideAndNoFurther) {
+    Json::Value records(Json::arrayValue);
+    for (const char* number : {"A", "B"}) {
+        Json::Value& card = records.append(Json::Value(Json::objectValue));
+        card["CardNo"] = number;
+        card["Doors"] = Json::Value(Json::arrayValue);
+        for (int door = 1; door <= 40; ++door) card["Doors"].append(door);
+    }
+    Json::Value reply;
+    reply["found"] = 2;
+    reply["records"] = records;
+    device.Answer("RecordFinder.doFind", reply);
+
+    auto find = Sized<RecordFindParam>();
+    find.recordType = VK_RECORD_CARD;
+    auto opened = Sized<RecordFindResult>();
+    const VK_HANDLE search = VK_FindRecordSet(login, &find, &opened, kWait);
+    ASSERT_NE(search, nullptr) << VK_GetLastError();
+
+    // A host built before the long lists: its cards end where they begin.
+    constexpr uint32_t kOlderSize = offsetof(RecordAccessControlCard, useListsEx);
+    constexpr unsigned char kUntouched = 0xEE;
+    std::vector<unsigned char> memory(2 * kOlderSize + 64, kUntouched);
+    for (size_t i = 0; i < 2; ++i) std::memcpy(&memory[i * kOlderSize], &kOlderSize, sizeof kOlderSize);
+    RecordFindNextParam next{sizeof next, 2};
+    RecordFindNextResult found{sizeof found, memory.data(), 2, 0};
+    ASSERT_TRUE(VK_FindNextRecordSet(search, &next, &found, kWait)) << VK_GetLastError();
+    EXPECT_EQ(found.returnedCount, 2);
+    for (size_t i = 0; i < 2; ++i) {
+        const auto* card = reinterpret_cast<const char*>(&memory[i * kOlderSize]);
+        EXPECT_STREQ(card + offsetof(RecordAccessControlCard, cardNumber), i == 0 ? "A" : "B");
+        int32_t doorCount = 0;
+        std::memcpy(&doorCount, card + offsetof(RecordAccessControlCard, doorCount), sizeof doorCount);
+        EXPECT_EQ(doorCount, VK_RECORD_MAX_DOORS);
+    }
+    EXPECT_TRUE(std::all_of(memory.begin() + 2 * kOlderSize, memory.end(),
+                            [](unsigned char byte) { return byte == kUntouched; }));
+    ASSERT_TRUE(VK_FindCloseRecordSet(search));
 }
 
 TEST_F(RecordSetTest, CardsInsertedTogetherShareOneTail) {

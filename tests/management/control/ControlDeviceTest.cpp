@@ -1,6 +1,8 @@
 // VK_ControlDevice and its siblings, against the simulated device.
+#include <cstddef>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include <velkor/access.h>
 #include <velkor/control.h>
@@ -177,6 +179,30 @@ TEST_F(ControlDeviceTest, PlaybackKeepsItsSpeakerAndARefusalSaysWhy) {
     EXPECT_EQ(device.Last("speak.startPlay").params, R"({"path": ""})"_json);
     EXPECT_EQ(std::string(result.statusText), status.substr(0, 63));
     EXPECT_EQ(device.LiveObjects().size(), 1U);
+}
+
+TEST_F(ControlDeviceTest, AnOlderFileListIsReadAtItsOwnStride) {
+    // Entries of a host built before the save flag, in a list that holds two of them and nothing more.
+    constexpr uint32_t kEntrySize = offsetof(SpeakerFileEntry, save);
+    constexpr uint32_t kListSize = offsetof(SpeakerFileList, entries) + 2 * kEntrySize;
+    std::vector<unsigned char> memory(kListSize);
+    const int32_t count = 2;
+    std::memcpy(&memory[0], &kListSize, sizeof kListSize);
+    std::memcpy(&memory[offsetof(SpeakerFileList, count)], &count, sizeof count);
+    const struct {
+        const char* path;
+        int32_t action;
+    } entries[] = {{"a.wav", VK_SPEAKER_FILE_ADD}, {"b.wav", VK_SPEAKER_FILE_DELETE}};
+    for (size_t i = 0; i < 2; ++i) {
+        unsigned char* entry = &memory[offsetof(SpeakerFileList, entries) + i * kEntrySize];
+        std::memcpy(entry, &kEntrySize, sizeof kEntrySize);
+        std::strcpy(reinterpret_cast<char*>(entry + offsetof(SpeakerFileEntry, path)), entries[i].path);
+        std::memcpy(entry + offsetof(SpeakerFileEntry, action), &entries[i].action, sizeof(int32_t));
+    }
+    ASSERT_EQ(Control(VK_CONTROL_UPDATE_SPEAKER_FILES, memory.data()), VK_OK);
+    EXPECT_EQ(device.Last("speak.updateFiles").params,
+              R"({"info": [{"Path": "a.wav", "Action": "Add", "SaveFlag": false},
+                           {"Path": "b.wav", "Action": "Del", "SaveFlag": false}]})"_json);
 }
 
 TEST_F(ControlDeviceTest, InputsThatCannotBeReadSendNothing) {
