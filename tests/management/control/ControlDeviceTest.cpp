@@ -213,6 +213,8 @@ TEST_F(ControlDeviceTest, InputsThatCannotBeReadSendNothing) {
     auto noNames = Sized<RestoreConfigParam>();
     noNames.dwSize = 4;
     auto nullNames = Sized<RestoreConfigParam>();
+    auto unsizedNames = Sized<RestoreConfigParam>();
+    unsizedNames.dwSize = 0;
     auto files = Sized<SpeakerFileList>();
     files.count = 1;
     files.entries[0].dwSize = 0;
@@ -233,6 +235,8 @@ TEST_F(ControlDeviceTest, InputsThatCannotBeReadSendNothing) {
         {"no door", VK_CONTROL_OPEN_DOOR, nullptr, sizeof(ControlDeviceParam), VK_ERROR_INVALID_PARAM},
         {"names not covered", VK_CONTROL_RESTORE_CONFIG, &noNames, sizeof(ControlDeviceParam),
          VK_ERROR_FAILED},
+        {"restore without size", VK_CONTROL_RESTORE_CONFIG, &unsizedNames, sizeof(ControlDeviceParam),
+         VK_ERROR_INVALID_PARAM},
         {"file entry without size", VK_CONTROL_UPDATE_SPEAKER_FILES, &files, sizeof(ControlDeviceParam),
          VK_ERROR_INVALID_SIZE},
         {"event without code", VK_CONTROL_CONFIRM_EVENT, &event, sizeof(ControlDeviceParam),
