@@ -7,6 +7,7 @@
 
 #include <velkor/control.h>
 #include <velkor/records.h>
+#include <velkor/state.h>
 
 #include "support/DeviceTest.h"
 
@@ -199,6 +200,42 @@ TEST_F(RecordSetTest, AnOlderCardArrayIsFilledAtItsOwnStrideAndNoFurther) {
     EXPECT_TRUE(std::all_of(memory.begin() + 2 * kOlderSize, memory.end(),
                             [](unsigned char byte) { return byte == kUntouched; }));
     ASSERT_TRUE(VK_FindCloseRecordSet(search));
+}
+
+TEST_F(RecordSetTest, ACardIsReadWithItsFingerprintsIntoABufferThatHoldsThem) {
+    const std::string packets(800, 'F');
+    const struct {
+        const char* name;
+        VK_BOOL useFingerprintEx;
+        int32_t bufferSize;
+        size_t tailSize;
+        int error;
+    } cases[] = {
+        {"room for them", VK_TRUE, 1000, 800, VK_OK},
+        {"too small a buffer", VK_TRUE, 500, 800, VK_ERROR_BUFFER_TOO_SMALL},
+        {"no block asked for", VK_FALSE, 1000, 800, VK_ERROR_INVALID_PARAM},
+        {"a tail of another size", VK_TRUE, 1000, 700, VK_ERROR_BAD_REPLY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.On("RecordUpdater.getEx",
+                  Reply::Success(
+                      R"({"record": {"CardNo": "F1", "FingerprintPacket": {"Count": 2, "Length": 400}}})")
+                      .WithBinary(packets.substr(0, c.tailSize)));
+        std::string buffer(1000, '.');
+        auto card = Sized<RecordAccessControlCard>();
+        card.recordNumber = 5;
+        card.useFingerprintEx = c.useFingerprintEx;
+        card.fingerprintEx.data = buffer.data();
+        card.fingerprintEx.bufferSize = c.bufferSize;
+        RecordOperateParam get{sizeof get, VK_RECORD_CARD, &card, sizeof card};
+        QueryStateInParam in{sizeof in, VK_STATE_RECORD_EX, nullptr};
+        QueryStateOutParam out{sizeof out, &get, sizeof get, 0};
+        EXPECT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), c.error);
+        EXPECT_EQ(device.Last("RecordUpdater.getEx").params, R"({"recno": 5})"_json);
+        EXPECT_EQ(buffer, c.error == VK_OK ? packets + std::string(200, '.') : std::string(1000, '.'));
+        EXPECT_THAT(device.LiveObjects(), IsEmpty());
+    }
 }
 
 TEST_F(RecordSetTest, CardsInsertedTogetherShareOneTail) {
