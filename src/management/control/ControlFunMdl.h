@@ -73,8 +73,28 @@ private:
     HandleTable<WpanAttachment> wpanAttachments_;
 };
 
+// The shorter play list of older video outputs: each file has its own time span. No host call carries it.
+struct DeliveryScheduleEntry {
+    int32_t fileType;  // DeliveryFileType: video or image
+    char url[128];
+    int32_t sustain;  // seconds
+    DateTimeFields start;
+    DateTimeFields end;
+    uint8_t reserved[1024];
+};
+static_assert(sizeof(DeliveryScheduleEntry) == 1208, "the entries of an older list lie 1,208 bytes apart");
+
+struct DeliverySchedule {
+    int32_t port;
+    int32_t mode;   // DeliveryPlayMode
+    int32_t count;  // no more than VK_MAX_DELIVERY_FILES are sent
+    DeliveryScheduleEntry entries[VK_MAX_DELIVERY_FILES];
+};
+
 // The params of the requests above, for the tests of their forms.
 Json::Value DeliveryFileToJson(const DeliveryFileParam& list);
+// The params of "VideoOutput.deliveryFile" for a DeliverySchedule. A count below 1 sends no list.
+Json::Value DeliveryScheduleToJson(const DeliverySchedule& schedule);
 Json::Value CabinTimeScheduleToJson(const CabinTimeSchedule& schedule);
 // False when "timeSection" is missing or a section does not read; those before it are written.
 bool CabinTimeScheduleFromJson(JsonView params, CabinTimeScheduleResult& schedule);
