@@ -103,6 +103,36 @@ TEST_F(RecordSetTest, RecordsThatCannotBeSentSendNothing) {
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
 }
 
+TEST_F(RecordSetTest, ARefusalLeavesNoUpdaterOrFinderBehind) {
+    auto card = Card("C1");
+    int32_t number = 3;
+    const struct {
+        int32_t type;
+        void* record;
+        const char* method;
+    } refused[] = {
+        {VK_CONTROL_INSERT_RECORD, &card, "RecordUpdater.insert"},
+        {VK_CONTROL_UPDATE_RECORD_EX, &card, "RecordUpdater.updateEx"},
+        {VK_CONTROL_REMOVE_RECORD, &number, "RecordUpdater.remove"},
+        {VK_CONTROL_CLEAR_RECORDS, nullptr, "RecordUpdater.clear"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.method);
+        device.Refuse(r.method);
+        EXPECT_EQ(Update(r.type, r.record), VK_ERROR_FAILED);
+        EXPECT_EQ(device.Count(r.method), 1U);
+    }
+    EXPECT_EQ(device.Last("RecordUpdater.remove").params, R"({"recno": 3})"_json);
+
+    device.Refuse("RecordFinder.startFind");
+    auto find = Sized<RecordFindParam>();
+    find.recordType = VK_RECORD_HOLIDAY;
+    auto opened = Sized<RecordFindResult>();
+    EXPECT_EQ(ErrorOf(VK_FindRecordSet(login, &find, &opened, kWait)), VK_ERROR_FAILED);
+    EXPECT_EQ(device.Count("RecordFinder.factory.create"), 1U);
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
 TEST_F(RecordSetTest, CardsAndPasswordsAreSealedWhereTheDeviceOffersIt) {
     device.EnableEncryption();
     LogInAgain();

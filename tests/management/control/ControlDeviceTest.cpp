@@ -267,6 +267,29 @@ TEST_F(ControlDeviceTest, ARefusedOrMissingMethodLeavesNoObject) {
     EXPECT_NE(Control(VK_CONTROL_START_SPEAKER, &play), VK_OK);
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
 
+    auto close = Sized<CloseDoorParam>();
+    auto capture = Sized<CaptureFingerprintParam>();
+    auto mode = Sized<SetDoorWorkModeParam>();
+    auto files = Sized<SpeakerFileList>();
+    const struct {
+        int32_t type;
+        const void* data;
+        const char* method;
+    } refused[] = {
+        {VK_CONTROL_CLOSE_DOOR, &close, "accessControl.closeDoor"},
+        {VK_CONTROL_CAPTURE_FINGERPRINT, &capture, "accessControl.captureFingerprint"},
+        {VK_CONTROL_SET_DOOR_WORK_MODE, &mode, "accessControl.setDoorWorkMode"},
+        {VK_CONTROL_UPDATE_SPEAKER_FILES, &files, "speak.updateFiles"},
+        {VK_CONTROL_RESTORE_CONFIG, nullptr, "configManager.deleteFile"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.method);
+        device.Refuse(r.method);
+        EXPECT_NE(Control(r.type, r.data), VK_OK);
+        EXPECT_EQ(device.Count(r.method), 1U);
+        EXPECT_THAT(device.LiveObjects(), IsEmpty());
+    }
+
     // No magicBox object: nothing to send it to.
     device.On("magicBox.factory.instance", Reply::Result(0));
     device.Forget();
