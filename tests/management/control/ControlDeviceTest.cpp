@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <velkor/access.h>
+#include <velkor/config.h>
 #include <velkor/control.h>
 
 #include "support/DeviceTest.h"
@@ -40,6 +41,7 @@ const char* const kMethods[] = {
     "magicBox.resetSystem",
     "RemoteUpgrader.selectLock",
     "accessControlManager.setQRCodeDecodeInfo",
+    "accessControlManager.setSafeLevel",
 };
 
 class ControlDeviceTest : public DeviceTest {
@@ -296,6 +298,17 @@ TEST_F(ControlDeviceTest, ARefusedOrMissingMethodLeavesNoObject) {
     EXPECT_EQ(Control(VK_CONTROL_SHUTDOWN, nullptr), VK_ERROR_NO_OBJECT);
     EXPECT_EQ(device.Count("magicBox.shutdown"), 0U);
     EXPECT_EQ(device.Count("magicBox.destroy"), 0U);
+}
+
+TEST_F(ControlDeviceTest, TheSafetyLevelNeedsNoOutputAndWritesNone) {
+    const SafeLevelParam level{sizeof level, 7};
+    const ControlDeviceParam command{sizeof command, VK_CONTROL_SET_SAFETY_LEVEL, &level};
+    ASSERT_TRUE(VK_ControlDevice(login, &command, nullptr, kWait)) << VK_GetLastError();
+    result.recordNumber = 99;
+    ASSERT_EQ(Control(VK_CONTROL_SET_SAFETY_LEVEL, &level), VK_OK);
+    EXPECT_EQ(result.recordNumber, 99);
+    EXPECT_EQ(device.Last("accessControlManager.setSafeLevel").params, R"({"level": 7})"_json);
+    EXPECT_EQ(device.Count("accessControlManager.setSafeLevel"), 2U);
 }
 
 TEST_F(ControlDeviceTest, AConfirmationWithAPasswordDoesNotCarryItInTheClear) {
