@@ -42,16 +42,22 @@ protected:
         });
     }
 
+    // Takes the number that the device gives the record.
     template <class Record>
-    void ExpectRoundTrip(int32_t recordType, Record& record) {
+    void Insert(int32_t recordType, Record& record) {
         RecordOperateParam insert{sizeof insert, recordType, &record, sizeof record};
         ControlDeviceParam control{sizeof control, VK_CONTROL_INSERT_RECORD, &insert};
         auto result = Sized<ControlDeviceResult>();
         ASSERT_TRUE(VK_ControlDevice(login, &control, &result, kWait)) << VK_GetLastError();
         record.recordNumber = result.recordNumber;
+    }
+
+    template <class Record>
+    void ExpectRoundTrip(int32_t recordType, Record& record) {
+        ASSERT_NO_FATAL_FAILURE(Insert(recordType, record));
 
         auto back = Sized<Record>();
-        back.recordNumber = result.recordNumber;
+        back.recordNumber = record.recordNumber;
         RecordOperateParam get{sizeof get, recordType, &back, sizeof back};
         QueryStateInParam in{sizeof in, VK_STATE_RECORD, nullptr};
         QueryStateOutParam out{sizeof out, &get, sizeof get, 0};
@@ -62,11 +68,7 @@ protected:
     // For a set that the updater does not read back: a search finds it.
     template <class Record>
     void ExpectFoundAgain(int32_t recordType, Record& record) {
-        RecordOperateParam insert{sizeof insert, recordType, &record, sizeof record};
-        ControlDeviceParam control{sizeof control, VK_CONTROL_INSERT_RECORD, &insert};
-        auto result = Sized<ControlDeviceResult>();
-        ASSERT_TRUE(VK_ControlDevice(login, &control, &result, kWait)) << VK_GetLastError();
-        record.recordNumber = result.recordNumber;
+        ASSERT_NO_FATAL_FAILURE(Insert(recordType, record));
 
         auto find = Sized<RecordFindParam>();
         find.recordType = recordType;
