@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <string>
+
 #include <velkor/access.h>
 #include <velkor/control.h>
 #include <velkor/records.h>
@@ -38,6 +41,15 @@ public:
                             ControlDeviceResult* out, int waitMs);
     static int ConfirmEvent(CDevice& device, const EventConfirmParam* in, int waitMs);
     static int SendNotifyToDev(CDevice& device, int32_t type, const void* in, void* out, int waitMs);
+
+    // Subscribes an event-manager object to the codes, and gives the subscription's id. With an object id of
+    // 0 the object is made for it, and left on the device for the subscription to live on; a failure takes it
+    // away again. `proc` and `object` go into the request's params, and only when `proc` is not 0.
+    static int AttachEvents(CDevice& device, std::span<const std::string> codes, uint32_t& sid, int32_t proc,
+                            uint32_t object, uint32_t objectId, int waitMs);
+    // Ends the subscription `sid` to the codes.
+    static int DetachEvents(CDevice& device, std::span<const std::string> codes, uint32_t sid, int32_t proc,
+                            int waitMs);
 
     // Doors, speakers and cabin displays.
     static int OpenDoor(CDevice& device, const OpenDoorParam* in, int waitMs);
