@@ -1,6 +1,6 @@
 /* A short host: it starts the library, logs in to a device twice (blocking, then as a task), sends the
  * device a request of its own, reads a configuration, receives the device's events for a few seconds, watches
- * its live video until it can write a snapshot, logs out and cleans up.
+ * its live video until it can write a snapshot, opens a door, lists the access cards, logs out and cleans up.
  *
  *   VELKOR_PASSWORD=... velkor-demo-host ADDRESS PORT USER [RTSP-URL]
  *
@@ -270,6 +270,64 @@ static int WatchAndSnapshot(VK_HANDLE login, const char* url, const char* snapsh
     return captured;
 }
 
+static int OpenDoor(VK_HANDLE login, int door) {
+    OpenDoorParam open;
+    ControlDeviceParam control;
+    memset(&open, 0, sizeof open);
+    memset(&control, 0, sizeof control);
+    open.dwSize = sizeof open;
+    open.doorIndex = door;
+    open.openType = VK_DOOR_OPEN_REMOTE;
+    open.remoteCheckCode = -1;
+    control.dwSize = sizeof control;
+    control.type = VK_CONTROL_OPEN_DOOR;
+    control.data = &open;
+
+    if (!VK_ControlDevice(login, &control, NULL, WAIT_MS)) return Fail("Opening the door");
+    printf("Door %d is open.\n", door);
+    return 1;
+}
+
+#define CARDS_PER_BATCH 16
+
+static int ListCards(VK_HANDLE login) {
+    static RecordAccessControlCard cards[CARDS_PER_BATCH];
+    RecordFindParam find;
+    RecordFindResult opened;
+    RecordFindNextParam next;
+    RecordFindNextResult found;
+    VK_HANDLE search;
+    int i;
+    memset(&find, 0, sizeof find);
+    memset(&opened, 0, sizeof opened);
+    find.dwSize = sizeof find;
+    find.recordType = VK_RECORD_CARD;
+    find.condition = NULL; /* every card */
+    opened.dwSize = sizeof opened;
+
+    search = VK_FindRecordSet(login, &find, &opened, WAIT_MS);
+    if (!search) return Fail("Searching the cards");
+    memset(cards, 0, sizeof cards);
+    for (i = 0; i < CARDS_PER_BATCH; ++i)
+        cards[i].dwSize = sizeof cards[i]; /* the first one's is the stride */
+    next.dwSize = sizeof next;
+    next.count = CARDS_PER_BATCH;
+    found.dwSize = sizeof found;
+    found.records = cards;
+    found.capacity = CARDS_PER_BATCH;
+    found.returnedCount = 0;
+    if (!VK_FindNextRecordSet(search, &next, &found, WAIT_MS)) {
+        Fail("Fetching the cards");
+        VK_FindCloseRecordSet(search);
+        return 0;
+    }
+    printf("The first %d cards on the device:\n", (int)found.returnedCount);
+    for (i = 0; i < found.returnedCount; ++i)
+        printf("  %s of %s (%s)\n", cards[i].cardNumber, cards[i].userId, cards[i].cardName);
+    if (!VK_FindCloseRecordSet(search)) return Fail("Ending the search");
+    return 1;
+}
+
 int main(int argc, char** argv) {
     const char* password = getenv("VELKOR_PASSWORD");
     const char* snapshotPath = getenv("VELKOR_SNAPSHOT");
@@ -301,8 +359,8 @@ int main(int argc, char** argv) {
 
     ok = LogInBlocking(argv[1], port, argv[3], password, &blocking) && AskDeviceType(blocking) &&
          ShowConfiguration(blocking) && ReceiveEvents(blocking) &&
-         WatchAndSnapshot(blocking, argc == 5 ? argv[4] : NULL, snapshotPath) &&
-         LogInAsTask(argv[1], port, argv[3], password, &task) && AskDeviceType(task);
+         WatchAndSnapshot(blocking, argc == 5 ? argv[4] : NULL, snapshotPath) && OpenDoor(blocking, 0) &&
+         ListCards(blocking) && LogInAsTask(argv[1], port, argv[3], password, &task) && AskDeviceType(task);
 
     if (blocking) VK_Logout(blocking);
     if (task) VK_Logout(task); /* a task that failed has closed its handle already */

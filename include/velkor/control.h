@@ -70,7 +70,7 @@ typedef enum ControlDeviceType {
     VK_CONTROL_REMOTE_TALK = 34,
     /* DeliveryFileParam. */
     VK_CONTROL_DELIVER_FILES = 35,
-    /* SafeLevelParam. Needs `out` with its dwSize set, but does not write it. */
+    /* SafeLevelParam. Needs no `out`, and writes none. */
     VK_CONTROL_SET_SAFETY_LEVEL = 36
 } ControlDeviceType;
 

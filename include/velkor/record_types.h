@@ -113,8 +113,8 @@ typedef struct RecordAccessControlCustomPassword {
     char stationPosition[64];
     int32_t timeSectionCount;
     int32_t timeSections[VK_RECORD_MAX_TIME_SECTIONS];
-    /* Sends the long lists below in place of the short ones. Reading fills both, but only the host sets this.
-     */
+    /* Sends the long lists below in place of the short ones. Reading fills both, and sets this when a short
+     * list could not hold everything. */
     VK_BOOL useListsEx;
     int32_t doorCountEx;
     int32_t doorsEx[VK_RECORD_MAX_DOORS_EX];

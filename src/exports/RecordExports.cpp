@@ -2,14 +2,19 @@
 
 #include "exports/Export.h"
 #include "exports/Library.h"
+#include "foundation/Log.h"
 
 using namespace VELKOR;
 
 VK_HANDLE VK_FindRecordSet(VK_HANDLE login, const RecordFindParam* in, RecordFindResult* out,
                            int32_t waitMs) {
-    return OpenOnDevice(login, [=](CDevice& device) {
+    const VK_HANDLE search = OpenOnDevice(login, [=](CDevice& device) {
         return TheLibrary().access.RecordFinderStartFind(device, in, out, waitMs);
     });
+    // The module logs its own failures; this one never reaches it.
+    if (!search && VK_GetLastError() == VK_ERROR_INVALID_HANDLE)
+        LOG_ERROR("RecordFinderStartFind Handle error!");
+    return search;
 }
 
 VK_BOOL VK_FindNextRecordSet(VK_HANDLE search, const RecordFindNextParam* in, RecordFindNextResult* out,

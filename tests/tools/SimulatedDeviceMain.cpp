@@ -75,6 +75,13 @@ int main(int argc, char** argv) {
             account.password = password;
         device.SetAccount(account);
         ServeConfigurationAndEvents(device);
+        // A door to open and a few cards to list, for the demo.
+        device.Answer("accessControl.openDoor");
+        device.Answer("RecordFinder.startFind");
+        device.Answer("RecordFinder.doFind", R"({"found": 2, "records": [
+            {"RecNo": 1, "CardNo": "10001", "UserID": "alice", "CardName": "Alice", "CardStatus": 0},
+            {"RecNo": 2, "CardNo": "10002", "UserID": "bob", "CardName": "Bob", "CardStatus": 0}]})");
+        device.Answer("RecordFinder.stopFind");
 
         velkor_test::RtspServer camera;
         std::vector<velkor_test::Buffer> picture = velkor_test::MakeH264Packets("320x240", 25);

@@ -162,7 +162,8 @@ void DecodeRecord(JsonView object, RecordAccessControlCustomPassword& password) 
     Read(object["OpenDoorPassword"], password.openDoorPassword);
     Read(object["AlarmPassword"], password.alarmPassword);
     ReadIfPresent(object["NXQPosition"], password.stationPosition);
-    ReadAccessRights(object, password);
+    // As for a card: a password that is read and written back keeps all of its doors and time sections.
+    if (ReadAccessRights(object, password)) password.useListsEx = VK_TRUE;
 }
 
 Json::Value EncodeRecord(const RecordAccessControlCustomPassword& password) {

@@ -54,6 +54,12 @@ struct ControlRow {
     int (*handler)(const ControlCall&);
 };
 
+// Setting the safety level answers nothing, so the host need give no output for it, and none is written.
+int SetSafeLevel(CDevice& device, const SafeLevelParam* in, int waitMs) {
+    auto unused = MakeVersioned<ControlDeviceResult>();
+    return CConfigFunMdl::SetSafeLevel(device, in, &unused, waitMs);
+}
+
 // In the order of the types.
 constexpr ControlRow kControls[] = {
     {VK_CONTROL_REBOOT, Call<CControlFunMdl::RebootOrShutdown>},
@@ -92,7 +98,7 @@ constexpr ControlRow kControls[] = {
     {VK_CONTROL_MODIFY_CABIN_LED_CONTENT, Call<CAccessFunMdl::CabinLedModifyContent>},
     {VK_CONTROL_REMOTE_TALK, Call<CTalkFunMdl::RemoteTalkControl>},
     {VK_CONTROL_DELIVER_FILES, Call<CControlFunMdl::DeliveryFile>},
-    {VK_CONTROL_SET_SAFETY_LEVEL, Call<CConfigFunMdl::SetSafeLevel>},
+    {VK_CONTROL_SET_SAFETY_LEVEL, Call<SetSafeLevel>},
 };
 
 }  // namespace

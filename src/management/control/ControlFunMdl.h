@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <string>
+
 #include <velkor/access.h>
 #include <velkor/control.h>
 #include <velkor/records.h>
@@ -39,6 +42,15 @@ public:
     static int ConfirmEvent(CDevice& device, const EventConfirmParam* in, int waitMs);
     static int SendNotifyToDev(CDevice& device, int32_t type, const void* in, void* out, int waitMs);
 
+    // Subscribes an event-manager object to the codes, and gives the subscription's id. With an object id of
+    // 0 the object is made for it, and left on the device for the subscription to live on; a failure takes it
+    // away again. `proc` and `object` go into the request's params, and only when `proc` is not 0.
+    static int AttachEvents(CDevice& device, std::span<const std::string> codes, uint32_t& sid, int32_t proc,
+                            uint32_t object, uint32_t objectId, int waitMs);
+    // Ends the subscription `sid` to the codes.
+    static int DetachEvents(CDevice& device, std::span<const std::string> codes, uint32_t sid, int32_t proc,
+                            int waitMs);
+
     // Doors, speakers and cabin displays.
     static int OpenDoor(CDevice& device, const OpenDoorParam* in, int waitMs);
     static int SpeakPlayControl(CDevice& device, ControlDeviceType type, const SpeakerPlayParam* in,
@@ -73,8 +85,28 @@ private:
     HandleTable<WpanAttachment> wpanAttachments_;
 };
 
+// The shorter play list of older video outputs: each file has its own time span. No host call carries it.
+struct DeliveryScheduleEntry {
+    int32_t fileType;  // DeliveryFileType: video or image
+    char url[128];
+    int32_t sustain;  // seconds
+    DateTimeFields start;
+    DateTimeFields end;
+    uint8_t reserved[1024];
+};
+static_assert(sizeof(DeliveryScheduleEntry) == 1208, "the entries of an older list lie 1,208 bytes apart");
+
+struct DeliverySchedule {
+    int32_t port;
+    int32_t mode;   // DeliveryPlayMode
+    int32_t count;  // no more than VK_MAX_DELIVERY_FILES are sent
+    DeliveryScheduleEntry entries[VK_MAX_DELIVERY_FILES];
+};
+
 // The params of the requests above, for the tests of their forms.
 Json::Value DeliveryFileToJson(const DeliveryFileParam& list);
+// The params of "VideoOutput.deliveryFile" for a DeliverySchedule. A count below 1 sends no list.
+Json::Value DeliveryScheduleToJson(const DeliverySchedule& schedule);
 Json::Value CabinTimeScheduleToJson(const CabinTimeSchedule& schedule);
 // False when "timeSection" is missing or a section does not read; those before it are written.
 bool CabinTimeScheduleFromJson(JsonView params, CabinTimeScheduleResult& schedule);

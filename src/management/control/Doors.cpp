@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::string_view kPlayModes[] = {"", "Once", "Repeat"};
 constexpr std::string_view kDeliveryFileTypes[] = {"", "Video", "Image", "Audio"};
+// The older lists know no audio.
+constexpr std::string_view kScheduleFileTypes[] = {"", "Video", "Image"};
 
 }  // namespace
 
@@ -27,6 +29,22 @@ Json::Value DeliveryFileToJson(const DeliveryFileParam& list) {
                    Write(file["URL"], entry.url);
                    file["Sustain"] = entry.sustain;
                    file["PlayWithMode"] = entry.playWithMode;
+               });
+    return params;
+}
+
+Json::Value DeliveryScheduleToJson(const DeliverySchedule& schedule) {
+    Json::Value params;
+    params["Port"] = schedule.port;
+    params["Mode"] = EnumToName(schedule.mode, kPlayModes);
+    if (schedule.count < 1) return params;
+    WriteArray(params["FileList"], FirstOf(schedule.entries, schedule.count),
+               [](Json::Value& file, const DeliveryScheduleEntry& entry) {
+                   file["FileType"] = EnumToName(entry.fileType, kScheduleFileTypes);
+                   Write(file["URL"], entry.url);
+                   file["Sustain"] = entry.sustain;
+                   DateTimeToJson(file["StartTime"], entry.start);
+                   DateTimeToJson(file["EndTime"], entry.end);
                });
     return params;
 }

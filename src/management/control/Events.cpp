@@ -1,4 +1,7 @@
-// Messages to the device's event manager: confirming an event that it reported, and patrol notifications.
+// Messages to the device's event manager: confirming an event that it reported, subscriptions, and patrol
+// notifications.
+#include <algorithm>
+
 #include "alarm_access/events/EventRequests.h"
 #include "core/Device.h"
 #include "core/DeviceObject.h"
@@ -11,6 +14,19 @@ namespace VELKOR {
 namespace {
 
 constexpr std::string_view kPatrolStates[] = {"", "Start", "End", "Fail"};
+
+// The code list of a subscription holds 1,024 characters, its terminator included.
+constexpr size_t kMaxCodeText = 1023;
+
+std::string JoinCodes(std::span<const std::string> codes) {
+    std::string text;
+    for (const std::string& code : codes) {
+        if (!text.empty()) text += "&&";
+        text += code;
+    }
+    text.resize(std::min(text.size(), kMaxCodeText));
+    return text;
+}
 
 // With a password the confirmation proves who gave it. The password travels digested as the login's scheme
 // says; a scheme that is not known sends nothing.
@@ -57,6 +73,27 @@ int CControlFunMdl::ConfirmEvent(CDevice& device, const EventConfirmParam* in, i
     const auto events = DeviceObject::Open<CReqEventDestroy>(device, CReqEventInstance());
     if (!events) return events.Error();
     return events.Send(request, waitMs);
+}
+
+int CControlFunMdl::AttachEvents(CDevice& device, std::span<const std::string> codes, uint32_t& sid,
+                                 int32_t proc, uint32_t object, uint32_t objectId, int waitMs) {
+    CReqEventAttach request(JoinCodes(codes), proc, object);
+    const bool temporary = objectId == 0;
+    DeviceObject events = temporary ? DeviceObject::Open<CReqEventDestroy>(device, CReqEventInstance())
+                                    : DeviceObject(device, objectId, CReqEventDestroy::kMethod);
+    if (!events) return events.Error();
+    const int error = events.Send(request, waitMs);
+    // The subscription lives on the object, and an object of the caller's stays the caller's.
+    if (error == VK_OK || !temporary) events.Release();
+    if (error) return error;
+    sid = request.Sid();
+    return VK_OK;
+}
+
+int CControlFunMdl::DetachEvents(CDevice& device, std::span<const std::string> codes, uint32_t sid,
+                                 int32_t proc, int waitMs) {
+    CReqEventDetach request(JoinCodes(codes), sid, 0, proc);
+    return SendRequestSync(device, request, waitMs);
 }
 
 int CControlFunMdl::SendNotifyToDev(CDevice& device, int32_t type, const void* in, void* out, int waitMs) {

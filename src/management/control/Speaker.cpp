@@ -1,4 +1,7 @@
 // The device's loudspeaker: playing its audio files and changing them.
+#include <cstddef>
+#include <memory>
+
 #include "alarm_access/doors/DoorRequests.h"
 #include "core/Transaction.h"
 #include "foundation/JsonFields.h"
@@ -41,17 +44,34 @@ Json::Value SpeakerFilesToJson(const SpeakerFileList& list) {
     return params;
 }
 
-// The host's list as far as its dwSize reaches, with its own stride.
+// The host's entries: as far apart as its first one's dwSize says, and as many as the list's dwSize holds.
+HostArray<const SpeakerFileEntry> EntriesOf(const SpeakerFileList& host) {
+    const int64_t bytes = std::min<int64_t>(
+        int64_t{static_cast<int32_t>(host.dwSize)} - int64_t{offsetof(SpeakerFileList, entries)},
+        sizeof host.entries);
+    return HostArrayIn(host.entries, bytes);
+}
+
 bool HasEntrySizes(const SpeakerFileList& host) {
     if (host.dwSize < 1) return false;
-    const HostArray<const SpeakerFileEntry> entries(host.entries, VK_MAX_SPEAKER_FILES);
-    const auto count = std::clamp<int64_t>(host.count, 0, VK_MAX_SPEAKER_FILES);
-    for (int32_t i = 0; i < count; ++i) {
-        const size_t end = offsetof(SpeakerFileList, entries) + (i + 1) * entries.Stride();
-        if (entries.Stride() == 0 || end > host.dwSize) break;
+    const auto entries = EntriesOf(host);
+    const int32_t count = std::clamp<int32_t>(host.count, 0, VK_MAX_SPEAKER_FILES);
+    if (count > 0 && entries.Stride() == 0) return false;
+    for (int32_t i = 0; i < std::min(count, entries.Capacity()); ++i) {
         if (entries.SizeOf(i) < 1) return false;
     }
-    return count == 0 || entries.Stride() > 0;
+    return true;
+}
+
+// An older host's entries may be shorter than ours, so they are read at its own stride.
+std::unique_ptr<SpeakerFileList> LoadFileList(const SpeakerFileList& host) {
+    auto list = NewVersioned<SpeakerFileList>();
+    if (Covers(host, &SpeakerFileList::count)) list->count = host.count;
+    const auto entries = EntriesOf(host);
+    for (int32_t i = 0; i < std::min(entries.Capacity(), VK_MAX_SPEAKER_FILES); ++i) {
+        list->entries[i] = entries.Load(i);
+    }
+    return list;
 }
 
 }  // namespace
@@ -90,8 +110,7 @@ int CControlFunMdl::SpeakUpdateFiles(CDevice& device, const SpeakerFileList* in,
     if (!HasEntrySizes(*in)) return VK_ERROR_INVALID_SIZE;
     CReqSpeakUpdateFiles probe;
     if (!Offers(device, probe, waitMs)) return VK_ERROR_UNSUPPORTED;
-    const auto list = NewVersioned<SpeakerFileList>();
-    CopyVersioned(*in, *list);
+    const auto list = LoadFileList(*in);
     const DeviceObject speaker = SpeakInstance(device, waitMs);
     if (!speaker) return speaker.Error();
     CReqSpeakUpdateFiles request(SpeakerFilesToJson(*list));

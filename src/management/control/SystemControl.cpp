@@ -32,6 +32,7 @@ int CControlFunMdl::ResetSystem(CDevice& device, int waitMs) {
 
 int CControlFunMdl::RestoreOrDeleteConfig(CDevice& device, const RestoreConfigParam* in, int waitMs) {
     if (!in) return CConfigFunMdl::DeleteConfigFile(device, waitMs);
+    if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
     // A structure too short to carry the names must not delete everything.
     if (!Covers(*in, &RestoreConfigParam::names)) return VK_ERROR_FAILED;
     if (!in->names) return CConfigFunMdl::DeleteConfigFile(device, waitMs);

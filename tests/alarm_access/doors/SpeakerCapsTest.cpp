@@ -57,6 +57,13 @@ TEST_F(SpeakerCapsTest, AHostWithoutRoomForTheFormatsGetsTheirCountAlone) {
     caps->count = -3;
     ASSERT_EQ(Query(*caps), VK_OK);
     EXPECT_EQ(caps->count, -3);
+
+    // A device that makes no speaker has none to describe: that is no success.
+    device.On("speak.factory.instance", Reply::Result(0));
+    device.Forget();
+    EXPECT_EQ(Query(*caps), VK_ERROR_FAILED);
+    EXPECT_EQ(device.Count("speak.getCaps"), 0U);
+    EXPECT_EQ(caps->count, -3);
 }
 
 }  // namespace

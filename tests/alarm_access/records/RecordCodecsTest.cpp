@@ -44,8 +44,10 @@ TEST(RecordCodecs, ACardKeepsEveryListEntryWhenReadAndWrittenBack) {
         EXPECT_EQ(EncodeRecord(card)["TimeSections"], Numbers(std::min(c.sections, 128)));
 
         const auto password = Decoded<RecordAccessControlCustomPassword>(object);
-        EXPECT_FALSE(password.useListsEx);
+        EXPECT_EQ(password.useListsEx, c.longLists);
         EXPECT_EQ(password.doorCountEx, std::min(c.doors, 128));
+        EXPECT_EQ(EncodeRecord(password)["Doors"], Numbers(std::min(c.doors, 128)));
+        EXPECT_EQ(EncodeRecord(password)["TimeSections"], Numbers(std::min(c.sections, 128)));
     }
 }
 

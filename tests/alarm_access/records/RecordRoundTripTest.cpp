@@ -2,6 +2,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include <velkor/control.h>
 #include <velkor/records.h>
@@ -23,6 +24,16 @@ protected:
             stored_[next_] = record;
             return Reply::Success(JsonText(R"({"recno": )" + std::to_string(next_++) + "}"));
         });
+        device.On("RecordFinder.doFind", [this](const ReceivedRequest&) {
+            std::scoped_lock lock(mutex_);
+            Json::Value params;
+            params["found"] = static_cast<int>(stored_.size());
+            params["records"] = Json::Value(Json::arrayValue);
+            for (const auto& [number, record] : stored_) params["records"].append(record);
+            return Reply::Success(params);
+        });
+        device.Answer("RecordFinder.startFind");
+        device.Answer("RecordFinder.stopFind");
         device.On("RecordUpdater.get", [this](const ReceivedRequest& request) {
             std::scoped_lock lock(mutex_);
             Json::Value params;
@@ -31,28 +42,57 @@ protected:
         });
     }
 
+    // Takes the number that the device gives the record.
     template <class Record>
-    void ExpectRoundTrip(int32_t recordType, Record& record) {
+    void Insert(int32_t recordType, Record& record) {
         RecordOperateParam insert{sizeof insert, recordType, &record, sizeof record};
         ControlDeviceParam control{sizeof control, VK_CONTROL_INSERT_RECORD, &insert};
         auto result = Sized<ControlDeviceResult>();
         ASSERT_TRUE(VK_ControlDevice(login, &control, &result, kWait)) << VK_GetLastError();
         record.recordNumber = result.recordNumber;
+    }
+
+    template <class Record>
+    void ExpectRoundTrip(int32_t recordType, Record& record) {
+        ASSERT_NO_FATAL_FAILURE(Insert(recordType, record));
 
         auto back = Sized<Record>();
-        back.recordNumber = result.recordNumber;
+        back.recordNumber = record.recordNumber;
         RecordOperateParam get{sizeof get, recordType, &back, sizeof back};
         QueryStateInParam in{sizeof in, VK_STATE_RECORD, nullptr};
         QueryStateOutParam out{sizeof out, &get, sizeof get, 0};
         ASSERT_TRUE(VK_QueryState(login, &in, &out, kWait)) << VK_GetLastError();
-        // A creation time goes out as local time and comes back as UTC, so it is the device's to say.
-        if constexpr (requires { record.createTime; }) record.createTime = back.createTime;
-        const auto* sent = reinterpret_cast<const unsigned char*>(&record);
-        const auto* received = reinterpret_cast<const unsigned char*>(&back);
-        for (size_t i = 0; i < sizeof record; ++i) {
-            ASSERT_EQ(received[i], sent[i])
-                << "at byte " << i << " of " << device.Last("RecordUpdater.get").text;
-        }
+        ExpectEqual(record, back, device.Last("RecordUpdater.get").text);
+    }
+
+    // For a set that the updater does not read back: a search finds it.
+    template <class Record>
+    void ExpectFoundAgain(int32_t recordType, Record& record) {
+        ASSERT_NO_FATAL_FAILURE(Insert(recordType, record));
+
+        auto find = Sized<RecordFindParam>();
+        find.recordType = recordType;
+        auto opened = Sized<RecordFindResult>();
+        const VK_HANDLE search = VK_FindRecordSet(login, &find, &opened, kWait);
+        ASSERT_NE(search, nullptr) << VK_GetLastError();
+        auto back = Sized<Record>();
+        RecordFindNextParam next{sizeof next, 1};
+        RecordFindNextResult found{sizeof found, &back, 1, 0};
+        ASSERT_TRUE(VK_FindNextRecordSet(search, &next, &found, kWait)) << VK_GetLastError();
+        ASSERT_TRUE(VK_FindCloseRecordSet(search));
+        ASSERT_EQ(found.returnedCount, 1);
+        ExpectEqual(record, back, device.Last("RecordFinder.doFind").text);
+    }
+
+    template <class Record>
+    void ExpectEqual(Record& sent, const Record& back, const std::string& reply) {
+        // A time in seconds goes out as local time and comes back as UTC, so it is the device's to say.
+        if constexpr (requires { sent.createTime; }) sent.createTime = back.createTime;
+        if constexpr (requires { sent.time; }) sent.time = back.time;
+        const auto* out = reinterpret_cast<const unsigned char*>(&sent);
+        const auto* in = reinterpret_cast<const unsigned char*>(&back);
+        for (size_t i = 0; i < sizeof sent; ++i)
+            ASSERT_EQ(in[i], out[i]) << "at byte " << i << " of " << reply;
         EXPECT_THAT(device.LiveObjects(), testing::IsEmpty());
     }
 
@@ -93,6 +133,57 @@ TEST_F(RecordRoundTripTest, AHolidayComesBackAsItWent) {
     holiday.enabled = VK_TRUE;
     std::strcpy(holiday.holidayNumber, "H-1");
     ExpectRoundTrip(VK_RECORD_HOLIDAY, holiday);
+}
+
+TEST_F(RecordRoundTripTest, APasswordComesBackAsItWent) {
+    auto password = Sized<RecordAccessControlCustomPassword>();
+    std::strcpy(password.userId, "user-8");
+    std::strcpy(password.openDoorPassword, "123456");
+    std::strcpy(password.alarmPassword, "654321");
+    std::strcpy(password.stationPosition, "B2-U1");
+    // More doors than the short list holds: what comes back says so, and an update would send them all.
+    password.useListsEx = VK_TRUE;
+    password.doorCount = VK_RECORD_MAX_DOORS;
+    password.doorCountEx = VK_RECORD_MAX_DOORS + 8;
+    for (int i = 0; i < password.doorCountEx; ++i) {
+        if (i < VK_RECORD_MAX_DOORS) password.doors[i] = i + 1;
+        password.doorsEx[i] = i + 1;
+    }
+    password.timeSectionCount = password.timeSectionCountEx = 1;
+    password.timeSections[0] = password.timeSectionsEx[0] = 3;
+    password.validFrom = {sizeof(NetTime), 2024, 6, 1, 8, 0, 0, 0};
+    password.validUntil = {sizeof(NetTime), 2026, 6, 1, 20, 0, 0, 0};
+    ExpectRoundTrip(VK_RECORD_PASSWORD, password);
+}
+
+TEST_F(RecordRoundTripTest, ACardSwipeComesBackAsItWent) {
+    auto swipe = Sized<RecordAccessControlCardRec>();
+    std::strcpy(swipe.cardNumber, "C0FFEE02");
+    std::strcpy(swipe.password, "pw");
+    swipe.success = VK_TRUE;
+    swipe.openMethod = 12;
+    swipe.door = 2;
+    std::strcpy(swipe.userId, "user-9");
+    std::strcpy(swipe.picturePath, "/pictures/1.jpg");
+    swipe.cardType = 255;
+    swipe.direction = VK_RECORD_DIRECTION_EXIT;
+    std::strcpy(swipe.classNumber, "7A");
+    std::strcpy(swipe.phoneNumber, "5550100");
+    std::strcpy(swipe.cardName, "Visitor");
+    std::strcpy(swipe.serialNumber, "SN-1");
+    ExpectRoundTrip(VK_RECORD_CARD_REC, swipe);
+}
+
+TEST_F(RecordRoundTripTest, AnAnnouncementIsFoundAsItWent) {
+    auto announcement = Sized<RecordAnnouncement>();
+    announcement.issueTime = {sizeof(NetTime), 2022, 7, 3, 9, 5, 0, 0};
+    announcement.expiryTime = {sizeof(NetTime), 2022, 8, 1, 0, 0, 0, 0};
+    std::strcpy(announcement.title, "Water");
+    std::strcpy(announcement.content, "No water on Monday");
+    std::strcpy(announcement.user, "admin");
+    announcement.state = 1;
+    announcement.readFlag = 0;
+    ExpectFoundAgain(VK_RECORD_ANNOUNCEMENT, announcement);
 }
 
 }  // namespace

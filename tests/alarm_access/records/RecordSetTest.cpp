@@ -1,9 +1,13 @@
 // Changing and searching record sets through the exports, against the simulated device.
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <velkor/control.h>
 #include <velkor/records.h>
+#include <velkor/state.h>
 
 #include "support/DeviceTest.h"
 
@@ -99,6 +103,36 @@ TEST_F(RecordSetTest, RecordsThatCannotBeSentSendNothing) {
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
 }
 
+TEST_F(RecordSetTest, ARefusalLeavesNoUpdaterOrFinderBehind) {
+    auto card = Card("C1");
+    int32_t number = 3;
+    const struct {
+        int32_t type;
+        void* record;
+        const char* method;
+    } refused[] = {
+        {VK_CONTROL_INSERT_RECORD, &card, "RecordUpdater.insert"},
+        {VK_CONTROL_UPDATE_RECORD_EX, &card, "RecordUpdater.updateEx"},
+        {VK_CONTROL_REMOVE_RECORD, &number, "RecordUpdater.remove"},
+        {VK_CONTROL_CLEAR_RECORDS, nullptr, "RecordUpdater.clear"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.method);
+        device.Refuse(r.method);
+        EXPECT_EQ(Update(r.type, r.record), VK_ERROR_FAILED);
+        EXPECT_EQ(device.Count(r.method), 1U);
+    }
+    EXPECT_EQ(device.Last("RecordUpdater.remove").params, R"({"recno": 3})"_json);
+
+    device.Refuse("RecordFinder.startFind");
+    auto find = Sized<RecordFindParam>();
+    find.recordType = VK_RECORD_HOLIDAY;
+    auto opened = Sized<RecordFindResult>();
+    EXPECT_EQ(ErrorOf(VK_FindRecordSet(login, &find, &opened, kWait)), VK_ERROR_FAILED);
+    EXPECT_EQ(device.Count("RecordFinder.factory.create"), 1U);
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
 TEST_F(RecordSetTest, CardsAndPasswordsAreSealedWhereTheDeviceOffersIt) {
     device.EnableEncryption();
     LogInAgain();
@@ -156,6 +190,82 @@ TEST_F(RecordSetTest, ASearchFetchesNoMoreThanTheArrayHolds) {
     EXPECT_EQ(ErrorOf(VK_FindCloseRecordSet(search)), VK_ERROR_INVALID_HANDLE);
     EXPECT_EQ(ErrorOf(VK_FindNextRecordSet(search, &next, &found, kWait)), VK_ERROR_INVALID_HANDLE);
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+TEST_F(RecordSetTest, AnOlderCardArrayIsFilledAtItsOwnStrideAndNoFurther) {
+    Json::Value records(Json::arrayValue);
+    for (const char* number : {"A", "B"}) {
+        Json::Value& card = records.append(Json::Value(Json::objectValue));
+        card["CardNo"] = number;
+        card["Doors"] = Json::Value(Json::arrayValue);
+        for (int door = 1; door <= 40; ++door) card["Doors"].append(door);
+    }
+    Json::Value reply;
+    reply["found"] = 2;
+    reply["records"] = records;
+    device.Answer("RecordFinder.doFind", reply);
+
+    auto find = Sized<RecordFindParam>();
+    find.recordType = VK_RECORD_CARD;
+    auto opened = Sized<RecordFindResult>();
+    const VK_HANDLE search = VK_FindRecordSet(login, &find, &opened, kWait);
+    ASSERT_NE(search, nullptr) << VK_GetLastError();
+
+    // A host built before the long lists: its cards end where they begin.
+    constexpr uint32_t kOlderSize = offsetof(RecordAccessControlCard, useListsEx);
+    constexpr unsigned char kUntouched = 0xEE;
+    std::vector<unsigned char> memory(2 * kOlderSize + 64, kUntouched);
+    for (size_t i = 0; i < 2; ++i) std::memcpy(&memory[i * kOlderSize], &kOlderSize, sizeof kOlderSize);
+    RecordFindNextParam next{sizeof next, 2};
+    RecordFindNextResult found{sizeof found, memory.data(), 2, 0};
+    ASSERT_TRUE(VK_FindNextRecordSet(search, &next, &found, kWait)) << VK_GetLastError();
+    EXPECT_EQ(found.returnedCount, 2);
+    for (size_t i = 0; i < 2; ++i) {
+        const auto* card = reinterpret_cast<const char*>(&memory[i * kOlderSize]);
+        EXPECT_STREQ(card + offsetof(RecordAccessControlCard, cardNumber), i == 0 ? "A" : "B");
+        int32_t doorCount = 0;
+        std::memcpy(&doorCount, card + offsetof(RecordAccessControlCard, doorCount), sizeof doorCount);
+        EXPECT_EQ(doorCount, VK_RECORD_MAX_DOORS);
+    }
+    EXPECT_TRUE(std::all_of(memory.begin() + 2 * kOlderSize, memory.end(),
+                            [](unsigned char byte) { return byte == kUntouched; }));
+    ASSERT_TRUE(VK_FindCloseRecordSet(search));
+}
+
+TEST_F(RecordSetTest, ACardIsReadWithItsFingerprintsIntoABufferThatHoldsThem) {
+    const std::string packets(800, 'F');
+    const struct {
+        const char* name;
+        VK_BOOL useFingerprintEx;
+        int32_t bufferSize;
+        size_t tailSize;
+        int error;
+    } cases[] = {
+        {"room for them", VK_TRUE, 1000, 800, VK_OK},
+        {"too small a buffer", VK_TRUE, 500, 800, VK_ERROR_BUFFER_TOO_SMALL},
+        {"no block asked for", VK_FALSE, 1000, 800, VK_ERROR_INVALID_PARAM},
+        {"a tail of another size", VK_TRUE, 1000, 700, VK_ERROR_BAD_REPLY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.On("RecordUpdater.getEx",
+                  Reply::Success(
+                      R"({"record": {"CardNo": "F1", "FingerprintPacket": {"Count": 2, "Length": 400}}})")
+                      .WithBinary(packets.substr(0, c.tailSize)));
+        std::string buffer(1000, '.');
+        auto card = Sized<RecordAccessControlCard>();
+        card.recordNumber = 5;
+        card.useFingerprintEx = c.useFingerprintEx;
+        card.fingerprintEx.data = buffer.data();
+        card.fingerprintEx.bufferSize = c.bufferSize;
+        RecordOperateParam get{sizeof get, VK_RECORD_CARD, &card, sizeof card};
+        QueryStateInParam in{sizeof in, VK_STATE_RECORD_EX, nullptr};
+        QueryStateOutParam out{sizeof out, &get, sizeof get, 0};
+        EXPECT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), c.error);
+        EXPECT_EQ(device.Last("RecordUpdater.getEx").params, R"({"recno": 5})"_json);
+        EXPECT_EQ(buffer, c.error == VK_OK ? packets + std::string(200, '.') : std::string(1000, '.'));
+        EXPECT_THAT(device.LiveObjects(), IsEmpty());
+    }
 }
 
 TEST_F(RecordSetTest, CardsInsertedTogetherShareOneTail) {

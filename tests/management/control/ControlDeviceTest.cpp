@@ -1,8 +1,11 @@
 // VK_ControlDevice and its siblings, against the simulated device.
+#include <cstddef>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include <velkor/access.h>
+#include <velkor/config.h>
 #include <velkor/control.h>
 
 #include "support/DeviceTest.h"
@@ -38,6 +41,7 @@ const char* const kMethods[] = {
     "magicBox.resetSystem",
     "RemoteUpgrader.selectLock",
     "accessControlManager.setQRCodeDecodeInfo",
+    "accessControlManager.setSafeLevel",
 };
 
 class ControlDeviceTest : public DeviceTest {
@@ -179,6 +183,30 @@ TEST_F(ControlDeviceTest, PlaybackKeepsItsSpeakerAndARefusalSaysWhy) {
     EXPECT_EQ(device.LiveObjects().size(), 1U);
 }
 
+TEST_F(ControlDeviceTest, AnOlderFileListIsReadAtItsOwnStride) {
+    // Entries of a host built before the save flag, in a list that holds two of them and nothing more.
+    constexpr uint32_t kEntrySize = offsetof(SpeakerFileEntry, save);
+    constexpr uint32_t kListSize = offsetof(SpeakerFileList, entries) + 2 * kEntrySize;
+    std::vector<unsigned char> memory(kListSize);
+    const int32_t count = 2;
+    std::memcpy(&memory[0], &kListSize, sizeof kListSize);
+    std::memcpy(&memory[offsetof(SpeakerFileList, count)], &count, sizeof count);
+    const struct {
+        const char* path;
+        int32_t action;
+    } entries[] = {{"a.wav", VK_SPEAKER_FILE_ADD}, {"b.wav", VK_SPEAKER_FILE_DELETE}};
+    for (size_t i = 0; i < 2; ++i) {
+        unsigned char* entry = &memory[offsetof(SpeakerFileList, entries) + i * kEntrySize];
+        std::memcpy(entry, &kEntrySize, sizeof kEntrySize);
+        std::strcpy(reinterpret_cast<char*>(entry + offsetof(SpeakerFileEntry, path)), entries[i].path);
+        std::memcpy(entry + offsetof(SpeakerFileEntry, action), &entries[i].action, sizeof(int32_t));
+    }
+    ASSERT_EQ(Control(VK_CONTROL_UPDATE_SPEAKER_FILES, memory.data()), VK_OK);
+    EXPECT_EQ(device.Last("speak.updateFiles").params,
+              R"({"info": [{"Path": "a.wav", "Action": "Add", "SaveFlag": false},
+                           {"Path": "b.wav", "Action": "Del", "SaveFlag": false}]})"_json);
+}
+
 TEST_F(ControlDeviceTest, InputsThatCannotBeReadSendNothing) {
     auto door = Sized<OpenDoorParam>();
     door.doorIndex = 3;
@@ -187,6 +215,8 @@ TEST_F(ControlDeviceTest, InputsThatCannotBeReadSendNothing) {
     auto noNames = Sized<RestoreConfigParam>();
     noNames.dwSize = 4;
     auto nullNames = Sized<RestoreConfigParam>();
+    auto unsizedNames = Sized<RestoreConfigParam>();
+    unsizedNames.dwSize = 0;
     auto files = Sized<SpeakerFileList>();
     files.count = 1;
     files.entries[0].dwSize = 0;
@@ -207,6 +237,8 @@ TEST_F(ControlDeviceTest, InputsThatCannotBeReadSendNothing) {
         {"no door", VK_CONTROL_OPEN_DOOR, nullptr, sizeof(ControlDeviceParam), VK_ERROR_INVALID_PARAM},
         {"names not covered", VK_CONTROL_RESTORE_CONFIG, &noNames, sizeof(ControlDeviceParam),
          VK_ERROR_FAILED},
+        {"restore without size", VK_CONTROL_RESTORE_CONFIG, &unsizedNames, sizeof(ControlDeviceParam),
+         VK_ERROR_INVALID_PARAM},
         {"file entry without size", VK_CONTROL_UPDATE_SPEAKER_FILES, &files, sizeof(ControlDeviceParam),
          VK_ERROR_INVALID_SIZE},
         {"event without code", VK_CONTROL_CONFIRM_EVENT, &event, sizeof(ControlDeviceParam),
@@ -237,12 +269,46 @@ TEST_F(ControlDeviceTest, ARefusedOrMissingMethodLeavesNoObject) {
     EXPECT_NE(Control(VK_CONTROL_START_SPEAKER, &play), VK_OK);
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
 
+    auto close = Sized<CloseDoorParam>();
+    auto capture = Sized<CaptureFingerprintParam>();
+    auto mode = Sized<SetDoorWorkModeParam>();
+    auto files = Sized<SpeakerFileList>();
+    const struct {
+        int32_t type;
+        const void* data;
+        const char* method;
+    } refused[] = {
+        {VK_CONTROL_CLOSE_DOOR, &close, "accessControl.closeDoor"},
+        {VK_CONTROL_CAPTURE_FINGERPRINT, &capture, "accessControl.captureFingerprint"},
+        {VK_CONTROL_SET_DOOR_WORK_MODE, &mode, "accessControl.setDoorWorkMode"},
+        {VK_CONTROL_UPDATE_SPEAKER_FILES, &files, "speak.updateFiles"},
+        {VK_CONTROL_RESTORE_CONFIG, nullptr, "configManager.deleteFile"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.method);
+        device.Refuse(r.method);
+        EXPECT_NE(Control(r.type, r.data), VK_OK);
+        EXPECT_EQ(device.Count(r.method), 1U);
+        EXPECT_THAT(device.LiveObjects(), IsEmpty());
+    }
+
     // No magicBox object: nothing to send it to.
     device.On("magicBox.factory.instance", Reply::Result(0));
     device.Forget();
     EXPECT_EQ(Control(VK_CONTROL_SHUTDOWN, nullptr), VK_ERROR_NO_OBJECT);
     EXPECT_EQ(device.Count("magicBox.shutdown"), 0U);
     EXPECT_EQ(device.Count("magicBox.destroy"), 0U);
+}
+
+TEST_F(ControlDeviceTest, TheSafetyLevelNeedsNoOutputAndWritesNone) {
+    const SafeLevelParam level{sizeof level, 7};
+    const ControlDeviceParam command{sizeof command, VK_CONTROL_SET_SAFETY_LEVEL, &level};
+    ASSERT_TRUE(VK_ControlDevice(login, &command, nullptr, kWait)) << VK_GetLastError();
+    result.recordNumber = 99;
+    ASSERT_EQ(Control(VK_CONTROL_SET_SAFETY_LEVEL, &level), VK_OK);
+    EXPECT_EQ(result.recordNumber, 99);
+    EXPECT_EQ(device.Last("accessControlManager.setSafeLevel").params, R"({"level": 7})"_json);
+    EXPECT_EQ(device.Count("accessControlManager.setSafeLevel"), 2U);
 }
 
 TEST_F(ControlDeviceTest, AConfirmationWithAPasswordDoesNotCarryItInTheClear) {

@@ -1,0 +1,86 @@
+// What the access module keeps for a device goes with that device's session, and only with it.
+#include <atomic>
+#include <cstring>
+
+#include <velkor/access.h>
+#include <velkor/records.h>
+
+#include "support/DeviceTest.h"
+
+namespace velkor_test {
+namespace {
+
+void Teach(SimulatedDevice& device) {
+    for (const char* method :
+         {"RecordFinder.startFind", "RecordFinder.stopFind", "SmartLock.attach", "SmartLock.detach"})
+        device.Answer(method);
+    device.Answer("RecordFinder.getQuerySize", R"({"count": 3})");
+}
+
+struct Opened {
+    VK_HANDLE search = nullptr;
+    VK_HANDLE attachment = nullptr;
+};
+
+class AccessReleaseTest : public DeviceTest {
+protected:
+    AccessReleaseTest() {
+        Teach(device);
+        Teach(other);
+    }
+
+    static void OnRequest(VK_HANDLE, VK_HANDLE, const OfflineAuthInfo*, void* user) {
+        ++*static_cast<std::atomic<int>*>(user);
+    }
+
+    Opened Open(VK_HANDLE on) {
+        Opened opened;
+        auto find = Sized<RecordFindParam>();
+        find.recordType = VK_RECORD_CARD;
+        auto result = Sized<RecordFindResult>();
+        opened.search = VK_FindRecordSet(on, &find, &result, kWait);
+        auto attach = Sized<SmartLockAttachParam>();
+        std::strcpy(attach.uuid, "lock");
+        attach.callback = OnRequest;
+        attach.userData = &requests;
+        SizeOnlyParam out{sizeof out};
+        opened.attachment = VK_AttachSmartLockOfflineAuth(on, &attach, &out, kWait);
+        return opened;
+    }
+
+    static int QuerySize(VK_HANDLE search) {
+        auto size = Sized<RecordQuerySizeResult>();
+        return ErrorOf(VK_QueryRecordSetSize(search, nullptr, &size, kWait));
+    }
+
+    SimulatedDevice other;
+    std::atomic<int> requests = 0;
+};
+
+TEST_F(AccessReleaseTest, LoggingOutOfOneDeviceLeavesTheOthersSearchAndAttachment) {
+    LoginTo loginToOther(other);
+    const VK_HANDLE otherLogin = loginToOther();
+    ASSERT_NE(otherLogin, nullptr) << VK_GetLastError();
+    const Opened mine = Open(login);
+    const Opened theirs = Open(otherLogin);
+    for (const Opened& opened : {mine, theirs}) {
+        ASSERT_NE(opened.search, nullptr);
+        ASSERT_NE(opened.attachment, nullptr);
+    }
+
+    VK_Logout(otherLogin);
+    EXPECT_EQ(QuerySize(theirs.search), VK_ERROR_INVALID_HANDLE);
+    EXPECT_EQ(ErrorOf(VK_FindCloseRecordSet(theirs.search)), VK_ERROR_INVALID_HANDLE);
+    EXPECT_EQ(ErrorOf(VK_DetachSmartLockOfflineAuth(theirs.attachment)), VK_ERROR_INVALID_HANDLE);
+
+    EXPECT_EQ(QuerySize(mine.search), VK_OK);
+    device.Push(CallbackPush("client.notifyOfflineAuth", device.Last("SmartLock.attach").id,
+                             R"({"SN": "LOCK-1", "CredentialInfo": {"Type": 1}})"));
+    EXPECT_TRUE(WaitUntil([&] { return requests == 1; }));
+    EXPECT_TRUE(VK_DetachSmartLockOfflineAuth(mine.attachment));
+    EXPECT_TRUE(VK_FindCloseRecordSet(mine.search));
+    EXPECT_THAT(device.LiveObjects(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace velkor_test
