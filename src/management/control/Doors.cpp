@@ -23,7 +23,8 @@ Json::Value DeliveryFileToJson(const DeliveryFileParam& list) {
     DateTimeToJson(params["EndTime"], list.end);
     params["Mode"] = EnumToName(list.mode, kPlayModes);
     Json::Value& files = params["FileList"] = Json::Value(Json::arrayValue);
-    WriteArray(files, FirstOf(list.entries, list.count),
+    // The device's old reading of the count: unsigned, so a negative count sends the whole list.
+    WriteArray(files, FirstOf(list.entries, static_cast<uint32_t>(list.count)),
                [](Json::Value& file, const DeliveryFileEntry& entry) {
                    file["FileType"] = EnumToName(entry.fileType, kDeliveryFileTypes);
                    Write(file["URL"], entry.url);

@@ -35,5 +35,15 @@ TEST(DeliverySchedule, EachFileCarriesItsOwnTimeSpan) {
     }
 }
 
+TEST(DeliveryFiles, ACountAboveTheListOrNegativeSendsTheWholeList) {
+    static DeliveryFileParam list{};
+    for (const auto& [count, sent] : {std::pair{0, 0}, {1, 1}, {200, 128}, {-1, 128}}) {
+        list.count = count;
+        const Json::Value files = DeliveryFileToJson(list)["FileList"];
+        EXPECT_TRUE(files.isArray()) << count;
+        EXPECT_EQ(files.size(), static_cast<unsigned>(sent)) << count;
+    }
+}
+
 }  // namespace
 }  // namespace velkor_test
