@@ -34,7 +34,6 @@ void CRTPUDPClient::OnDatagram(Bytes datagram, const NET_TOOL::IPAddress& sender
     if (ssrc != ssrc_) return;
 
     const uint16_t sequence = LoadBigEndian<uint16_t>(&datagram[2]);
-    if (sequence == 0) return Deliver(datagram);
     if (queue_.Insert(sequence, datagram) == NET_TOOL::RtpReorderQueue::Placement::kDuplicate) return;
     if (sequence != queue_.Expected()) {
         LOG_ERROR("error packet index. recvIndex=%d, needIndex=%d", sequence, queue_.Expected());

@@ -208,11 +208,14 @@ TEST_F(TalkTest, VideoSurvivesReorderingDuplicatesLossAndASequenceWrap) {
         sent.push_back(packets[i]);
         if (i % 7 == 0) sent.push_back(packets[i]);
     }
-    // A packet numbered 0 is handed on as it comes, so it keeps its place.
     const auto isZero = [](const Buffer& packet) { return packet[2] == 0 && packet[3] == 0; };
     for (size_t i = 1; i + 1 < sent.size(); i += 5) {
         if (!isZero(sent[i]) && !isZero(sent[i + 1])) std::swap(sent[i], sent[i + 1]);
     }
+    // The number that follows 65535 arrives after its successor, and must still take its place.
+    const auto zero = std::find_if(sent.begin(), sent.end(), isZero);
+    ASSERT_NE(zero, sent.end());
+    std::iter_swap(zero, std::find_if_not(zero, sent.end(), isZero));
     ASSERT_GT(packets.size(), 70u);  // the gap is given up, then the numbers wrap
 
     const VK_HANDLE talk = AnsweredTalk();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RTP/talk/AacEncoder.h"
 #include "core/Device.h"
 #include "core/LastError.h"
 #include "core/Manager.h"
@@ -60,6 +61,7 @@ void TalkSession::OnState(const TalkStateInfo& info) {
 }
 
 int CTalkFunMdl::Start() {
+    AacWrapInit();
     std::scoped_lock lock(localMutex_);
     localRender_ = renders_.GetRender(NoWindow());
     return VK_OK;
@@ -86,6 +88,7 @@ int CTalkFunMdl::Stop() {
         render->Close();
         renders_.ReleaseRender(render);
     }
+    AacWrapCleanup();
     return VK_OK;
 }
 
