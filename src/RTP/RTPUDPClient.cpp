@@ -6,6 +6,12 @@
 #include "foundation/Log.h"
 
 namespace VELKOR {
+namespace {
+
+// Talk media never needs longer packets; devices keep theirs below this.
+constexpr size_t kMaxPacketLength = 51'200;
+
+}  // namespace
 
 std::shared_ptr<CRTPUDPClient> CRTPUDPClient::Create(NET_TOOL::TPNetworkManager& manager) {
     return std::shared_ptr<CRTPUDPClient>(new CRTPUDPClient(manager));
@@ -24,6 +30,11 @@ void CRTPUDPClient::OnDatagram(Bytes datagram, const NET_TOOL::IPAddress& sender
     if (datagram.size() <= kRtpHeaderLength || datagram[0] != kRtpPlainHeader ||
         !RtpPacket{.payloadType = static_cast<uint8_t>(datagram[1] & ~kRtpMarker)}.IsMedia()) {
         LOG_ERROR("Receive packet is not RTP packet");
+        return;
+    }
+    if (datagram.size() >= kMaxPacketLength) {
+        LOG_ERROR("Receive packet length[%u]is longer than SDK buffer length[%u]",
+                  static_cast<unsigned>(datagram.size()), static_cast<unsigned>(kMaxPacketLength));
         return;
     }
     const uint32_t ssrc = LoadBigEndian<uint32_t>(&datagram[8]);

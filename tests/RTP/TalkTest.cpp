@@ -171,6 +171,7 @@ TEST_F(TalkTest, AudioFromTheDeviceArrivesAsQzavFramesFromItsAddressAndSourceOnl
     peer.SendAudio(packet(1, 7, "first"));
     peer.SendAudio(packet(2, 8, "other source"));
     peer.SendAudio("\x90" + packet(2, 7, "extension bit").substr(1));
+    peer.SendAudio(packet(2, 7, std::string(51'200 - 12, 'x')));  // longer than talk media may be
     peer.SendAudio(packet(2, 7, "second"));
     ASSERT_TRUE(WaitUntil([&] { return Of(VK_TALK_AUDIO_FRAME).size() == 2; }));
 
@@ -423,7 +424,7 @@ TEST_F(TalkTest, BroadcastSendsTheMicrophoneToItsAddressWhileItHasMembers) {
     device.Forget();
     ASSERT_TRUE(VK_AudioBroadcastDelDev(login));
     EXPECT_THAT(device.Methods(),
-                ElementsAre("VideoTalkPeer.hangup", "VideoTalkPeer.detachState", "VideoTalkPeer.destroy"));
+                ElementsAre("VideoTalkPeer.detachState", "VideoTalkPeer.hangup", "VideoTalkPeer.destroy"));
     EXPECT_EQ(ErrorOf(VK_AudioBroadcastDelDev(login)), VK_ERROR_INVALID_HANDLE);
     EXPECT_EQ(VK_StopRecord(), 0);
 }

@@ -98,6 +98,8 @@ void CTalkFunMdl::EndMember(const std::shared_ptr<TalkSession>& member) {
         if (found == broadcast_.members.end()) return;  // ended by another thread
         broadcast_.members.erase(found);
     }
+    // A member stops its state pushes before it hangs up.
+    Detach(*member);
     EndSession(*member, kHangUpWait);
 
     std::shared_ptr<CRTPUdpMediaTransmiter> media;

@@ -162,6 +162,7 @@ HandleOrError CTalkFunMdl::StartTalk(CDevice& device, const StartTalkParam* in, 
             sixteenBits = local_.code == 1;
         }
         if (const int error = OpenLocalRender(sixteenBits)) return error;
+        DebugPrint("Start Decode.\n");
     }
 
     auto session = std::make_shared<TalkSession>(device, param.callback, param.user);
@@ -215,16 +216,19 @@ int CTalkFunMdl::Attach(TalkSession& session, int waitMs) {
     return VK_OK;
 }
 
+void CTalkFunMdl::Detach(TalkSession& session) {
+    if (!session.attached) return;
+    CReqVideoTalkPeerDetachState detach(session.peer.Id(), session.proc);
+    session.peer.Send(detach, 1);
+    session.attached = false;
+}
+
 void CTalkFunMdl::EndSession(TalkSession& session, std::optional<int> hangUpWaitMs) {
     if (hangUpWaitMs && session.peer) {
         CReqVideoTalkPeerHangup hangup;
         session.peer.Send(hangup, *hangUpWaitMs);
     }
-    if (session.attached) {
-        CReqVideoTalkPeerDetachState detach(session.peer.Id(), session.proc);
-        session.peer.Send(detach, 1);
-        session.attached = false;
-    }
+    Detach(session);
     session.peer = DeviceObject();  // destroyed with a wait of 1 ms
     session.states.Close();
     if (session.media) session.media->Close();
