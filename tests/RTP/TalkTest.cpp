@@ -109,6 +109,7 @@ TEST_F(TalkTest, InvitesWithItsPortsAndFormatsAndOpensMediaWhenAnswered) {
     EXPECT_NE(attach.object, 0u);
     EXPECT_EQ(attach.params["object"].asUInt(), attach.object);
     EXPECT_NE(attach.params["proc"].asUInt(), 0u);
+    EXPECT_EQ(attach.params["proc"].asUInt(), attach.id);
 
     const ReceivedRequest invite = peer.Invitation();
     EXPECT_EQ(invite.object, attach.object);

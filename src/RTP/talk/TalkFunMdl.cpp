@@ -203,14 +203,14 @@ HandleOrError CTalkFunMdl::StartTalk(CDevice& device, const StartTalkParam* in, 
 
 int CTalkFunMdl::Attach(TalkSession& session, int waitMs) {
     // Routed before the attach goes out, as the device may push at once.
-    session.proc = CManager::NextRequestId();
+    CReqVideoTalkPeerAttachState attach(session.peer.Id());
+    session.proc = attach.Proc();
     session.states = Subscriber::ForCallback(session.Device(), session.proc, [&session](const Push& push) {
         TalkStateInfo info;
         if (DecodeTalkState(push.root, info) == VK_OK) session.OnState(info);
     });
     if (!session.states) return VK_ERROR_SEND;
 
-    CReqVideoTalkPeerAttachState attach(session.peer.Id(), session.proc);
     if (const int error = session.peer.Send(attach, waitMs)) return error;
     session.attached = true;
     return VK_OK;
