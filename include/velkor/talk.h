@@ -131,9 +131,10 @@ VK_API VK_BOOL VK_SendTalkData(VK_HANDLE talk, const TalkDataParam* param);
  * VK_ERROR_INVALID_HANDLE, and leaves the last error alone. */
 VK_API int32_t VK_StopTalk(VK_HANDLE talk);
 
-/* Opens the local microphone; its audio reaches every talk's callback and the broadcast. Returns VK_TRUE
- * also when it is open already. Fails with VK_ERROR_INVALID_PARAM before a talk or broadcast has read a
- * device's audio format, and VK_ERROR_FAILED when the play library will not capture. */
+/* Opens the local microphone; its audio reaches every talk's callback and the broadcast. It captures as the
+ * audio format that the last talk or broadcast read from its login says (16-bit PCM at 8,000 Hz before
+ * any). Returns VK_TRUE also when it is open already. Fails with VK_ERROR_INVALID_PARAM when that format has
+ * no sample rate or sample width, and VK_ERROR_FAILED when the play library will not capture. */
 VK_API VK_BOOL VK_StartRecord(void);
 
 /* Closes the microphone. Returns 0, or -1 when it was not open. */

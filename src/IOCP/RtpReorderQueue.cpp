@@ -26,8 +26,9 @@ bool ComesShortlyBefore(uint16_t earlier, uint16_t later) {
 }  // namespace
 
 RtpReorderQueue::Placement RtpReorderQueue::Insert(uint16_t sequence, VELKOR::Bytes packet) {
-    if (expected_ == 0) expected_ = sequence;
-    if (sequence == newest_ && sequence != 0) return Placement::kDuplicate;
+    if (started_ && sequence == newest_) return Placement::kDuplicate;
+    if (!started_) expected_ = sequence;
+    started_ = true;
 
     if (spare_.empty()) spare_.emplace_front();
     spare_.front().sequence = sequence;
@@ -52,7 +53,7 @@ std::optional<VELKOR::Bytes> RtpReorderQueue::PopNext() {
         if (entries_.size() >= kMaxWaiting) expected_ = entries_.front().sequence;
         return std::nullopt;
     }
-    if (++expected_ == 0) expected_ = 1;
+    ++expected_;
     RecycleFront();
     return spare_.front().packet;
 }

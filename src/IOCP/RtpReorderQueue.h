@@ -13,7 +13,7 @@ namespace NET_TOOL {
 // the number of packets behind it, not by a timer. Entries are recycled, so a steady stream allocates
 // nothing. Has no lock of its own.
 //
-// Number 0 never enters: the user delivers such a packet at once, and 1 follows 65535.
+// 0 follows 65535 like any other number.
 class RtpReorderQueue {
 public:
     static constexpr size_t kMaxWaiting = 30;
@@ -28,7 +28,7 @@ public:
     // after it.
     std::optional<VELKOR::Bytes> PopNext();
 
-    // The number that PopNext waits for; 0 before the first packet.
+    // The number that PopNext waits for, once a packet has come.
     uint16_t Expected() const { return expected_; }
 
     void Clear();
@@ -41,6 +41,8 @@ private:
 
     void RecycleFront() { spare_.splice(spare_.begin(), entries_, entries_.begin()); }
 
+    // Both hold numbers from the first Insert on. No number, 0 included, stands for "none yet".
+    bool started_ = false;
     uint16_t newest_ = 0;
     uint16_t expected_ = 0;
     std::list<Entry> entries_;  // oldest first

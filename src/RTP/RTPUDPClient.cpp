@@ -6,6 +6,12 @@
 #include "foundation/Log.h"
 
 namespace VELKOR {
+namespace {
+
+// Talk media never needs longer packets; devices keep theirs below this.
+constexpr size_t kMaxPacketLength = 51'200;
+
+}  // namespace
 
 std::shared_ptr<CRTPUDPClient> CRTPUDPClient::Create(NET_TOOL::TPNetworkManager& manager) {
     return std::shared_ptr<CRTPUDPClient>(new CRTPUDPClient(manager));
@@ -26,6 +32,11 @@ void CRTPUDPClient::OnDatagram(Bytes datagram, const NET_TOOL::IPAddress& sender
         LOG_ERROR("Receive packet is not RTP packet");
         return;
     }
+    if (datagram.size() >= kMaxPacketLength) {
+        LOG_ERROR("Receive packet length[%u]is longer than SDK buffer length[%u]",
+                  static_cast<unsigned>(datagram.size()), static_cast<unsigned>(kMaxPacketLength));
+        return;
+    }
     const uint32_t ssrc = LoadBigEndian<uint32_t>(&datagram[8]);
     if (!ssrcLocked_) {
         ssrc_ = ssrc;
@@ -34,7 +45,6 @@ void CRTPUDPClient::OnDatagram(Bytes datagram, const NET_TOOL::IPAddress& sender
     if (ssrc != ssrc_) return;
 
     const uint16_t sequence = LoadBigEndian<uint16_t>(&datagram[2]);
-    if (sequence == 0) return Deliver(datagram);
     if (queue_.Insert(sequence, datagram) == NET_TOOL::RtpReorderQueue::Placement::kDuplicate) return;
     if (sequence != queue_.Expected()) {
         LOG_ERROR("error packet index. recvIndex=%d, needIndex=%d", sequence, queue_.Expected());

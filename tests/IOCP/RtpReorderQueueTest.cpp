@@ -58,8 +58,12 @@ std::vector<uint16_t> Join(std::vector<uint16_t> first, const std::vector<uint16
 INSTANTIATE_TEST_SUITE_P(
     RtpReorderQueue, ReorderCase,
     testing::Values(Case{"Swapped", {5, 7, 6, 8}, {5, 6, 7, 8}},
-                    Case{"WrapSkipsZero", {65534, 65535, 1, 2}, {65534, 65535, 1, 2}},
-                    Case{"SwappedAcrossTheWrap", {65534, 1, 65535, 2}, {65534, 65535, 1, 2}},
+                    Case{"WrapGoesThroughZero", {65534, 65535, 0, 1}, {65534, 65535, 0, 1}},
+                    Case{"SwappedAcrossTheWrap", {65534, 0, 65535, 1}, {65534, 65535, 0, 1}},
+                    Case{"ZeroComesLate", {65535, 1, 2, 0, 3}, {65535, 0, 1, 2, 3}},
+                    Case{"ZeroIsLost", Join({65535}, Range(1, 30)), Join({65535}, Range(1, 30))},
+                    Case{"StartsAtZero", {0, 2, 1}, {0, 1, 2}},
+                    Case{"DuplicateZero", {65535, 0, 0, 1}, {65535, 0, 1}},
                     Case{"LateIsDropped", {9, 10, 3, 11}, {9, 10, 11}},
                     Case{"DuplicateOfTheNewest", {1, 2, 2, 3}, {1, 2, 3}},
                     // 10 and 11 never come: with 30 waiting behind them, the gap is given up.

@@ -7,7 +7,7 @@
 namespace velkor_test {
 namespace {
 
-using VELKOR::CAacEncoder;
+using namespace VELKOR;
 
 std::vector<int16_t> Samples(const Buffer& pcm) {
     std::vector<int16_t> samples(pcm.size() / 2);
@@ -26,14 +26,14 @@ TEST(AacEncoder, WhatItEncodesDecodesToTheSameTone) {
     const Buffer pcm =
         RunFfmpeg("-f lavfi -i sine=frequency=440:sample_rate=16000:duration=1 -f s16le -ac 1 -");
     ASSERT_EQ(pcm.size(), 32000u);
-    const auto encoder = CAacEncoder::Open(16000, 1, 32000, 8192);
+    const auto encoder = AacWrapOpen(16000, 1, 32000, 8192);
     ASSERT_NE(encoder, nullptr);
     EXPECT_EQ(encoder->FrameBytes(), 2048u);
 
     std::vector<uint8_t> aac;
     for (size_t at = 0; at < pcm.size(); at += 1000) {  // not a whole frame at a time
         const size_t length = std::min<size_t>(1000, pcm.size() - at);
-        ASSERT_EQ(encoder->Encode({pcm.data() + at, length}, aac), CAacEncoder::kEncoded);
+        ASSERT_EQ(AacWrapEncode(encoder.get(), {pcm.data() + at, length}, aac), kAacEncoded);
     }
     EXPECT_EQ(encoder->Buffered(), pcm.size() % 2048);
     ASSERT_GE(aac.size(), 7u);
@@ -49,19 +49,22 @@ TEST(AacEncoder, WhatItEncodesDecodesToTheSameTone) {
 }
 
 TEST(AacEncoder, RefusesBadSettingsAndPcmThatDoesNotFit) {
-    EXPECT_EQ(CAacEncoder::Open(16000, 0, 32000, 4096), nullptr);
-    EXPECT_EQ(CAacEncoder::Open(16000, 1, 0, 4096), nullptr);
-    EXPECT_EQ(CAacEncoder::Open(16000, 1, 32000, 0), nullptr);
+    EXPECT_EQ(AacWrapOpen(16000, 0, 32000, 4096), nullptr);
+    EXPECT_EQ(AacWrapOpen(16000, 1, 0, 4096), nullptr);
+    EXPECT_EQ(AacWrapOpen(16000, 1, 32000, 0), nullptr);
 
-    const auto encoder = CAacEncoder::Open(8000, 1, 16000, 3000);
+    auto encoder = AacWrapOpen(8000, 1, 16000, 3000);
     ASSERT_NE(encoder, nullptr);
     std::vector<uint8_t> aac;
-    EXPECT_EQ(encoder->Encode(Buffer(1000, 0), aac), CAacEncoder::kEncoded);
+    EXPECT_EQ(AacWrapEncode(encoder.get(), Buffer(1000, 0), aac), kAacEncoded);
     EXPECT_EQ(encoder->Buffered(), 1000u);
     EXPECT_TRUE(aac.empty());
-    EXPECT_EQ(encoder->Encode(Buffer(2001, 0), aac), CAacEncoder::kNoRoom);
+    EXPECT_EQ(AacWrapEncode(encoder.get(), Buffer(2001, 0), aac), kAacNoRoom);
     EXPECT_EQ(encoder->Buffered(), 1000u);
-    EXPECT_EQ(encoder->Encode({}, aac), CAacEncoder::kInvalid);
+    EXPECT_EQ(AacWrapEncode(encoder.get(), {}, aac), kAacInvalid);
+    EXPECT_EQ(AacWrapEncode(nullptr, Buffer(1000, 0), aac), kAacInvalid);
+    EXPECT_EQ(AacWrapClose(std::move(encoder)), 1);
+    EXPECT_EQ(AacWrapClose(nullptr), -1);
 }
 
 }  // namespace

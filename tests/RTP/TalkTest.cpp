@@ -109,6 +109,7 @@ TEST_F(TalkTest, InvitesWithItsPortsAndFormatsAndOpensMediaWhenAnswered) {
     EXPECT_NE(attach.object, 0u);
     EXPECT_EQ(attach.params["object"].asUInt(), attach.object);
     EXPECT_NE(attach.params["proc"].asUInt(), 0u);
+    EXPECT_EQ(attach.params["proc"].asUInt(), attach.id);
 
     const ReceivedRequest invite = peer.Invitation();
     EXPECT_EQ(invite.object, attach.object);
@@ -171,6 +172,7 @@ TEST_F(TalkTest, AudioFromTheDeviceArrivesAsQzavFramesFromItsAddressAndSourceOnl
     peer.SendAudio(packet(1, 7, "first"));
     peer.SendAudio(packet(2, 8, "other source"));
     peer.SendAudio("\x90" + packet(2, 7, "extension bit").substr(1));
+    peer.SendAudio(packet(2, 7, std::string(51'200 - 12, 'x')));  // longer than talk media may be
     peer.SendAudio(packet(2, 7, "second"));
     ASSERT_TRUE(WaitUntil([&] { return Of(VK_TALK_AUDIO_FRAME).size() == 2; }));
 
@@ -208,11 +210,14 @@ TEST_F(TalkTest, VideoSurvivesReorderingDuplicatesLossAndASequenceWrap) {
         sent.push_back(packets[i]);
         if (i % 7 == 0) sent.push_back(packets[i]);
     }
-    // A packet numbered 0 is handed on as it comes, so it keeps its place.
     const auto isZero = [](const Buffer& packet) { return packet[2] == 0 && packet[3] == 0; };
     for (size_t i = 1; i + 1 < sent.size(); i += 5) {
         if (!isZero(sent[i]) && !isZero(sent[i + 1])) std::swap(sent[i], sent[i + 1]);
     }
+    // The number that follows 65535 arrives after its successor, and must still take its place.
+    const auto zero = std::find_if(sent.begin(), sent.end(), isZero);
+    ASSERT_NE(zero, sent.end());
+    std::iter_swap(zero, std::find_if_not(zero, sent.end(), isZero));
     ASSERT_GT(packets.size(), 70u);  // the gap is given up, then the numbers wrap
 
     const VK_HANDLE talk = AnsweredTalk();
@@ -420,7 +425,7 @@ TEST_F(TalkTest, BroadcastSendsTheMicrophoneToItsAddressWhileItHasMembers) {
     device.Forget();
     ASSERT_TRUE(VK_AudioBroadcastDelDev(login));
     EXPECT_THAT(device.Methods(),
-                ElementsAre("VideoTalkPeer.hangup", "VideoTalkPeer.detachState", "VideoTalkPeer.destroy"));
+                ElementsAre("VideoTalkPeer.detachState", "VideoTalkPeer.hangup", "VideoTalkPeer.destroy"));
     EXPECT_EQ(ErrorOf(VK_AudioBroadcastDelDev(login)), VK_ERROR_INVALID_HANDLE);
     EXPECT_EQ(VK_StopRecord(), 0);
 }

@@ -29,10 +29,13 @@ struct CAacEncoder::Codec {
     }
 };
 
-std::unique_ptr<CAacEncoder> CAacEncoder::Open(int sampleRate, int channels, int bitRate, int bufferSize) {
+void AacWrapInit() {}
+void AacWrapCleanup() {}
+
+std::unique_ptr<CAacEncoder> AacWrapOpen(int sampleRate, int channels, int bitRate, int bufferSize) {
     if (sampleRate <= 0 || channels <= 0 || bitRate <= 0 || bufferSize <= 0) return nullptr;
 
-    auto codec = std::make_unique<Codec>();
+    auto codec = std::make_unique<CAacEncoder::Codec>();
     VO_CODEC_INIT_USERDATA user{VO_IMF_USERMEMOPERATOR, &codec->memory};
     if (voGetAACEncAPI(&codec->api) != VO_ERR_NONE ||
         codec->api.Init(&codec->handle, VO_AUDIO_CodingAAC, &user) != VO_ERR_NONE) {
@@ -60,9 +63,15 @@ CAacEncoder::CAacEncoder(std::unique_ptr<Codec> codec, int channels, size_t buff
 
 CAacEncoder::~CAacEncoder() = default;
 
-CAacEncoder::Result CAacEncoder::Encode(Bytes pcm, std::vector<uint8_t>& out) {
-    if (pcm.empty()) return kInvalid;
-    if (pcm.size() > pcm_.size() - fill_) return kNoRoom;
+AacWrapResult AacWrapEncode(CAacEncoder* encoder, Bytes pcm, std::vector<uint8_t>& out) {
+    return encoder ? encoder->Encode(pcm, out) : kAacInvalid;
+}
+
+int AacWrapClose(std::unique_ptr<CAacEncoder> encoder) { return encoder ? 1 : -1; }
+
+AacWrapResult CAacEncoder::Encode(Bytes pcm, std::vector<uint8_t>& out) {
+    if (pcm.empty()) return kAacInvalid;
+    if (pcm.size() > pcm_.size() - fill_) return kAacNoRoom;
     std::memcpy(pcm_.data() + fill_, pcm.data(), pcm.size());
     fill_ += pcm.size();
 
@@ -80,7 +89,7 @@ CAacEncoder::Result CAacEncoder::Encode(Bytes pcm, std::vector<uint8_t>& out) {
     }
     std::memmove(pcm_.data(), pcm_.data() + consumed, fill_ - consumed);
     fill_ -= consumed;
-    return kEncoded;
+    return kAacEncoded;
 }
 
 }  // namespace VELKOR

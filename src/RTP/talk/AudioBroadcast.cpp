@@ -34,9 +34,9 @@ int CTalkFunMdl::AudioBroadcastAddDev(CDevice& device) {
         if (std::ranges::any_of(broadcast_.members, isOf)) return VK_ERROR_ALREADY_BROADCAST;
         if (!broadcast_.media) {
             broadcast_.media = CRTPUdpMediaTransmiter::Create(Manager().Network(), true, false, "");
-            broadcast_.media->SetLocalPorts({.audio = broadcast_.settings.localPort});
-            broadcast_.media->SetRemote(std::string(FieldText(broadcast_.settings.address)),
-                                        {.audio = broadcast_.settings.port});
+            // From the settings that this member is invited with.
+            broadcast_.media->SetLocalPorts({.audio = settings.localPort});
+            broadcast_.media->SetRemote(std::string(FieldText(settings.address)), {.audio = settings.port});
         }
         broadcast_.members.push_back(member);
     }
@@ -98,6 +98,8 @@ void CTalkFunMdl::EndMember(const std::shared_ptr<TalkSession>& member) {
         if (found == broadcast_.members.end()) return;  // ended by another thread
         broadcast_.members.erase(found);
     }
+    // A member stops its state pushes before it hangs up.
+    Detach(*member);
     EndSession(*member, kHangUpWait);
 
     std::shared_ptr<CRTPUdpMediaTransmiter> media;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RTP/talk/AacEncoder.h"
 #include "core/Device.h"
 #include "core/LastError.h"
 #include "core/Manager.h"
@@ -60,6 +61,7 @@ void TalkSession::OnState(const TalkStateInfo& info) {
 }
 
 int CTalkFunMdl::Start() {
+    AacWrapInit();
     std::scoped_lock lock(localMutex_);
     localRender_ = renders_.GetRender(NoWindow());
     return VK_OK;
@@ -86,6 +88,7 @@ int CTalkFunMdl::Stop() {
         render->Close();
         renders_.ReleaseRender(render);
     }
+    AacWrapCleanup();
     return VK_OK;
 }
 
@@ -159,6 +162,7 @@ HandleOrError CTalkFunMdl::StartTalk(CDevice& device, const StartTalkParam* in, 
             sixteenBits = local_.code == 1;
         }
         if (const int error = OpenLocalRender(sixteenBits)) return error;
+        DebugPrint("Start Decode.\n");
     }
 
     auto session = std::make_shared<TalkSession>(device, param.callback, param.user);
@@ -199,17 +203,24 @@ HandleOrError CTalkFunMdl::StartTalk(CDevice& device, const StartTalkParam* in, 
 
 int CTalkFunMdl::Attach(TalkSession& session, int waitMs) {
     // Routed before the attach goes out, as the device may push at once.
-    session.proc = CManager::NextRequestId();
+    CReqVideoTalkPeerAttachState attach(session.peer.Id());
+    session.proc = attach.Proc();
     session.states = Subscriber::ForCallback(session.Device(), session.proc, [&session](const Push& push) {
         TalkStateInfo info;
         if (DecodeTalkState(push.root, info) == VK_OK) session.OnState(info);
     });
     if (!session.states) return VK_ERROR_SEND;
 
-    CReqVideoTalkPeerAttachState attach(session.peer.Id(), session.proc);
     if (const int error = session.peer.Send(attach, waitMs)) return error;
     session.attached = true;
     return VK_OK;
+}
+
+void CTalkFunMdl::Detach(TalkSession& session) {
+    if (!session.attached) return;
+    CReqVideoTalkPeerDetachState detach(session.peer.Id(), session.proc);
+    session.peer.Send(detach, 1);
+    session.attached = false;
 }
 
 void CTalkFunMdl::EndSession(TalkSession& session, std::optional<int> hangUpWaitMs) {
@@ -217,11 +228,7 @@ void CTalkFunMdl::EndSession(TalkSession& session, std::optional<int> hangUpWait
         CReqVideoTalkPeerHangup hangup;
         session.peer.Send(hangup, *hangUpWaitMs);
     }
-    if (session.attached) {
-        CReqVideoTalkPeerDetachState detach(session.peer.Id(), session.proc);
-        session.peer.Send(detach, 1);
-        session.attached = false;
-    }
+    Detach(session);
     session.peer = DeviceObject();  // destroyed with a wait of 1 ms
     session.states.Close();
     if (session.media) session.media->Close();

@@ -109,6 +109,8 @@ private:
     // Ends a session that has left its list, hanging up with this wait unless there is none.
     void EndSession(TalkSession& session, std::optional<int> hangUpWaitMs);
     int Attach(TalkSession& session, int waitMs);
+    // Stops the state pushes, without waiting for the reply.
+    static void Detach(TalkSession& session);
     static void OnCapture(const uint8_t* samples, uint32_t size, void* self);
     void EndMember(const std::shared_ptr<TalkSession>& member);
 

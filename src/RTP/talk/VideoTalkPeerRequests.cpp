@@ -44,13 +44,19 @@ int ReadTalkState(JsonView state, TalkStateInfo& info) {
 CReqVideoTalkPeerInstance::CReqVideoTalkPeerInstance(int32_t channel)
     : NamedRequest(OneParam("Channel", std::to_string(channel))) {}
 
-CReqVideoTalkPeerAttachState::CReqVideoTalkPeerAttachState(uint32_t object, uint32_t proc)
-    : NamedRequest(ObjectAndProc(object, proc)), proc_(proc) {
+CReqVideoTalkPeerAttachState::CReqVideoTalkPeerAttachState(uint32_t object)
+    : CReqVideoTalkPeerAttachState(object, 0) {
+    proc_ = ReserveId();
+}
+
+CReqVideoTalkPeerAttachState::CReqVideoTalkPeerAttachState(uint32_t object, uint32_t proc) : proc_(proc) {
     SetObject(object);
 }
 
 bool CReqVideoTalkPeerAttachState::FillParams(Json::Value& root) const {
-    return proc_ != 0 && DeviceRequest::FillParams(root);
+    if (proc_ == 0) return false;
+    root["params"] = ObjectAndProc(Head().object, proc_);
+    return true;
 }
 
 CReqVideoTalkPeerDetachState::CReqVideoTalkPeerDetachState(uint32_t object, uint32_t proc)

@@ -49,10 +49,14 @@ public:
 
 using CReqVideoTalkPeerDestroy = PlainRequest<"VideoTalkPeer.destroy">;
 
-// Routes the object's state pushes to the callback id `proc`, which must not be 0.
+// Routes the object's state pushes to the callback id `proc`, which must not be 0. Without one given, the
+// request's own id is the callback id, as devices expect.
 class CReqVideoTalkPeerAttachState : public PlainRequest<"VideoTalkPeer.attachState"> {
 public:
+    explicit CReqVideoTalkPeerAttachState(uint32_t object);
     CReqVideoTalkPeerAttachState(uint32_t object, uint32_t proc);
+
+    uint32_t Proc() const { return proc_; }
 
 protected:
     bool FillParams(Json::Value& root) const override;
