@@ -13,8 +13,9 @@ LoginTo::LoginTo(const SimulatedDevice& device) : account(device.Account()) {
     in.skipProbe = VK_TRUE;
 }
 
-int AskDeviceType(VK_HANDLE login) {
-    const std::string json = R"({"method": "magicBox.getDeviceType"})";
+namespace {
+
+int TransmitJson(VK_HANDLE login, const std::string& json) {
     const TransmitInParam in{.dwSize = sizeof in,
                              .json = json.c_str(),
                              .jsonLength = static_cast<int32_t>(json.size()),
@@ -29,6 +30,14 @@ int AskDeviceType(VK_HANDLE login) {
                          .binaryLength = 0};
     return ErrorOf(VK_TransmitInfo(login, &in, &out, kWait));
 }
+
+// The answers to the login's last requests, which are sent without waiting, may still be on their way; a
+// round trip behind them, whatever its answer, lets a test start from a quiet link.
+void SettleLink(VK_HANDLE login) { TransmitJson(login, R"({"method": "test.settle"})"); }
+
+}  // namespace
+
+int AskDeviceType(VK_HANDLE login) { return TransmitJson(login, R"({"method": "magicBox.getDeviceType"})"); }
 
 bool IsListed(VK_HANDLE login) {
     // The handle is looked at before the structures.
@@ -60,6 +69,7 @@ void DeviceTest::LogInAgain() {
     if (login) VK_Logout(login);
     login = LoginTo(device)();
     ASSERT_EQ(ErrorOf(login), VK_OK);
+    SettleLink(login);
     device.Forget();
 }
 
