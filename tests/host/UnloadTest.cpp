@@ -1,0 +1,235 @@
+// A host that loads the shared library at run time, uses it against the simulated device, cleans up and
+// unloads it, over and over. What a cycle leaves behind (a thread, a descriptor, memory) shows here as
+// growth.
+//
+// This program does not link the library: it finds it through VELKOR_LIBRARY_PATH, as a plugin host would.
+#include <dirent.h>
+#include <dlfcn.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <velkor/velkor.h>
+
+#include "support/SimulatedDevice.h"
+#include "support/Wait.h"
+
+namespace {
+
+using velkor_test::SimulatedDevice;
+using velkor_test::WaitUntil;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers keep freed memory in quarantine and shadow every page, so resident memory says nothing.
+constexpr bool kMemoryIsMeasurable = false;
+#else
+constexpr bool kMemoryIsMeasurable = true;
+#endif
+
+constexpr int kWorkerThreads = 4;
+constexpr int kWaitMs = 10000;
+
+int CountEntries(const char* directory) {
+    DIR* listing = opendir(directory);
+    if (!listing) return -1;
+    int count = 0;
+    while (const dirent* entry = readdir(listing)) {
+        if (entry->d_name[0] != '.') ++count;
+    }
+    closedir(listing);
+    // The listing of /proc/self/fd sees its own descriptor.
+    return std::strcmp(directory, "/proc/self/fd") == 0 ? count - 1 : count;
+}
+
+int Threads() { return CountEntries("/proc/self/task"); }
+int Descriptors() { return CountEntries("/proc/self/fd"); }
+
+long ResidentKB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+bool IsMapped(const std::string& path) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find(path) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The library as a plugin host holds it: a handle and the entry points it needs.
+class LoadedLibrary {
+public:
+    LoadedLibrary() : handle_(dlopen(VELKOR_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL)) {
+        if (!handle_) return;
+        Bind("VK_Startup", startup);
+        Bind("VK_Cleanup", cleanup);
+        Bind("VK_GetLastError", lastError);
+        Bind("VK_Login", login);
+        Bind("VK_TransmitInfo", transmit);
+        Bind("VK_Logout", logout);
+        Bind("VK_LogOpen", logOpen);
+    }
+    ~LoadedLibrary() { Unload(); }
+    LoadedLibrary(const LoadedLibrary&) = delete;
+    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+
+    bool Loaded() const {
+        return handle_ && startup && cleanup && lastError && login && transmit && logout && logOpen;
+    }
+    // True when dlclose succeeded.
+    bool Unload() {
+        void* handle = std::exchange(handle_, nullptr);
+        return !handle || dlclose(handle) == 0;
+    }
+
+    decltype(&VK_Startup) startup = nullptr;
+    decltype(&VK_Cleanup) cleanup = nullptr;
+    decltype(&VK_GetLastError) lastError = nullptr;
+    decltype(&VK_Login) login = nullptr;
+    decltype(&VK_TransmitInfo) transmit = nullptr;
+    decltype(&VK_Logout) logout = nullptr;
+    decltype(&VK_LogOpen) logOpen = nullptr;
+
+private:
+    template <class Function>
+    void Bind(const char* name, Function& function) {
+        function = reinterpret_cast<Function>(dlsym(handle_, name));
+    }
+
+    void* handle_;
+};
+
+// Whether the host logs out before it cleans up, or leaves the session to the clean-up.
+enum class Ending { kLogout, kCleanupOnly };
+
+// Start-up, a login, a request and its answer, logout and clean-up, each checked.
+void UseOnce(const LoadedLibrary& library, SimulatedDevice& device, Ending ending = Ending::kLogout) {
+    ASSERT_TRUE(library.startup(kWorkerThreads)) << std::hex << library.lastError();
+
+    const velkor_test::Credentials account = device.Account();
+    LoginInParam in{.dwSize = sizeof in,
+                    .address = device.Address(),
+                    .port = device.Port(),
+                    .userName = account.user.c_str(),
+                    .password = account.password.c_str(),
+                    .autoReconnect = VK_TRUE,
+                    .skipProbe = VK_TRUE};
+    LoginOutParam out{};
+    out.dwSize = sizeof out;
+    VK_HANDLE login = library.login(&in, &out);
+    EXPECT_NE(login, nullptr) << std::hex << library.lastError() << " login error " << out.error;
+
+    if (login) {
+        static constexpr char kRequest[] = R"({"method": "magicBox.getDeviceType"})";
+        char reply[512] = {};
+        TransmitInParam request{
+            .dwSize = sizeof request, .json = kRequest, .jsonLength = sizeof kRequest - 1};
+        TransmitOutParam answer{.dwSize = sizeof answer, .buffer = reply, .bufferSize = sizeof reply - 1};
+        EXPECT_TRUE(library.transmit(login, &request, &answer, kWaitMs)) << std::hex << library.lastError();
+        EXPECT_NE(std::string_view(reply).find(SimulatedDevice::kType), std::string_view::npos) << reply;
+        if (ending == Ending::kLogout) {
+            EXPECT_EQ(library.logout(login), VK_OK);
+        }
+    }
+    EXPECT_EQ(library.cleanup(), VK_OK);
+}
+
+struct Usage {
+    int threads = Threads();
+    int descriptors = Descriptors();
+    long residentKB = ResidentKB();
+    size_t heapBytes = mallinfo2().uordblks;
+};
+
+// Waits for what the last cycle let go of to be gone: the device closes its end of a link a moment later.
+void ExpectBackTo(const Usage& before, int cycle) {
+    EXPECT_TRUE(WaitUntil([&] { return Threads() <= before.threads; }))
+        << "cycle " << cycle << ": " << Threads() << " threads, " << before.threads << " before";
+    EXPECT_TRUE(WaitUntil([&] { return Descriptors() <= before.descriptors; }))
+        << "cycle " << cycle << ": " << Descriptors() << " descriptors, " << before.descriptors << " before";
+}
+
+TEST(Unload, RepeatedUseLeavesNoThreadDescriptorOrMemoryBehind) {
+    constexpr int kWarmUpCycles = 5;
+    constexpr int kMeasuredCycles = 40;
+    // What the allocator and the loader may keep of the cycles' high-water mark. Leaving the library's
+    // modules behind once per cycle grows the heap by some 5 KB a cycle.
+    constexpr long kToleratedResidentGrowthKB = 256;
+    constexpr size_t kToleratedHeapGrowth = 32 * 1024;
+
+    SimulatedDevice device({.record = false});
+    ASSERT_FALSE(IsMapped(VELKOR_LIBRARY_PATH)) << "the library was loaded before the test";
+    // A host that unloads the library without closing the log must not lose a descriptor by it.
+    LogInfoParam log{.dwSize = sizeof log, .setPath = VK_TRUE};
+    const std::string logPath = testing::TempDir() + "velkor-unload-" + std::to_string(getpid()) + ".log";
+    ASSERT_LT(logPath.size(), sizeof log.path);
+    logPath.copy(log.path, logPath.size());
+    const Usage idle;
+
+    Usage warm;
+    for (int cycle = 0; cycle < kWarmUpCycles + kMeasuredCycles; ++cycle) {
+        if (cycle == kWarmUpCycles) warm = Usage();
+        LoadedLibrary library;
+        ASSERT_TRUE(library.Loaded()) << dlerror();
+        ASSERT_TRUE(library.logOpen(&log));
+        ASSERT_NO_FATAL_FAILURE(UseOnce(library, device));
+        ASSERT_TRUE(library.Unload()) << dlerror();
+        ASSERT_FALSE(IsMapped(VELKOR_LIBRARY_PATH)) << "cycle " << cycle << ": the library stayed loaded";
+        ExpectBackTo(idle, cycle);
+        if (HasFailure()) return;
+    }
+    std::remove(logPath.c_str());
+
+    if (kMemoryIsMeasurable) {
+        const Usage done;
+        EXPECT_LT(done.residentKB - warm.residentKB, kToleratedResidentGrowthKB)
+            << "KB resident over " << kMeasuredCycles << " cycles";
+        EXPECT_LT(done.heapBytes - std::min(done.heapBytes, warm.heapBytes), kToleratedHeapGrowth)
+            << "bytes of heap over " << kMeasuredCycles << " cycles";
+    }
+}
+
+TEST(Unload, StartsAgainAfterCleanupWithinOneLoadAndEndsWhatTheHostLeftOpen) {
+    constexpr int kCycles = 20;
+    SimulatedDevice device({.record = false});
+    LoadedLibrary library;
+    ASSERT_TRUE(library.Loaded()) << dlerror();
+    const Usage idle;
+
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        ASSERT_NO_FATAL_FAILURE(UseOnce(library, device, cycle % 2 ? Ending::kCleanupOnly : Ending::kLogout));
+        ExpectBackTo(idle, cycle);
+        if (HasFailure()) return;
+    }
+}
+
+// A host that unloads the library while it runs would leave its threads in unmapped code; the library stays
+// until it is cleaned up, and a later load finds it running.
+TEST(Unload, StaysLoadedWhileStartedUp) {
+    const Usage idle;
+    {
+        LoadedLibrary library;
+        ASSERT_TRUE(library.Loaded()) << dlerror();
+        ASSERT_TRUE(library.startup(kWorkerThreads));
+        ASSERT_TRUE(library.Unload()) << dlerror();
+    }
+    ASSERT_TRUE(IsMapped(VELKOR_LIBRARY_PATH));
+
+    LoadedLibrary again;
+    ASSERT_TRUE(again.Loaded()) << dlerror();
+    EXPECT_EQ(again.cleanup(), VK_OK);
+    ASSERT_TRUE(again.Unload()) << dlerror();
+    EXPECT_FALSE(IsMapped(VELKOR_LIBRARY_PATH));
+    ExpectBackTo(idle, 0);
+}
+
+}  // namespace
