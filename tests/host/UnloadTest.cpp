@@ -8,16 +8,19 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <velkor/velkor.h>
 
 #include "support/SimulatedDevice.h"
 #include "support/Wait.h"
+#include "support/device/RtspServer.h"
 
 namespace {
 
@@ -77,13 +80,16 @@ public:
         Bind("VK_TransmitInfo", transmit);
         Bind("VK_Logout", logout);
         Bind("VK_LogOpen", logOpen);
+        Bind("VK_RealPlay", realPlay);
+        Bind("VK_StopRealPlay", stopRealPlay);
     }
     ~LoadedLibrary() { Unload(); }
     LoadedLibrary(const LoadedLibrary&) = delete;
     LoadedLibrary& operator=(const LoadedLibrary&) = delete;
 
     bool Loaded() const {
-        return handle_ && startup && cleanup && lastError && login && transmit && logout && logOpen;
+        return handle_ && startup && cleanup && lastError && login && transmit && logout && logOpen &&
+               realPlay && stopRealPlay;
     }
     // True when dlclose succeeded.
     bool Unload() {
@@ -98,6 +104,8 @@ public:
     decltype(&VK_TransmitInfo) transmit = nullptr;
     decltype(&VK_Logout) logout = nullptr;
     decltype(&VK_LogOpen) logOpen = nullptr;
+    decltype(&VK_RealPlay) realPlay = nullptr;
+    decltype(&VK_StopRealPlay) stopRealPlay = nullptr;
 
 private:
     template <class Function>
@@ -111,8 +119,45 @@ private:
 // Whether the host logs out before it cleans up, or leaves the session to the clean-up.
 enum class Ending { kLogout, kCleanupOnly };
 
-// Start-up, a login, a request and its answer, logout and clean-up, each checked.
-void UseOnce(const LoadedLibrary& library, SimulatedDevice& device, Ending ending = Ending::kLogout) {
+// The device's request and its answer, as a host sends it.
+void AskDeviceType(const LoadedLibrary& library, VK_HANDLE login) {
+    static constexpr char kRequest[] = R"({"method": "magicBox.getDeviceType"})";
+    char reply[512] = {};
+    TransmitInParam request{.dwSize = sizeof request, .json = kRequest, .jsonLength = sizeof kRequest - 1};
+    TransmitOutParam answer{.dwSize = sizeof answer, .buffer = reply, .bufferSize = sizeof reply - 1};
+    EXPECT_TRUE(library.transmit(login, &request, &answer, kWaitMs)) << std::hex << library.lastError();
+    EXPECT_NE(std::string_view(reply).find(SimulatedDevice::kType), std::string_view::npos) << reply;
+}
+
+// A live view without a window: its own connection and the packets through the host's callback.
+void WatchLive(const LoadedLibrary& library, VK_HANDLE login, velkor_test::RtspServer& rtsp) {
+    constexpr int kPackets = 20;
+    std::vector<std::vector<uint8_t>> packets;
+    for (int i = 0; i < kPackets; ++i) {
+        // An RTP header of version 2, payload type 96 and sequence number i, then a payload.
+        std::vector<uint8_t> packet{0x80, 96, 0, static_cast<uint8_t>(i), 0, 0, 0, 0, 0, 0, 0, 1};
+        packet.resize(200, static_cast<uint8_t>(i));
+        packets.push_back(std::move(packet));
+    }
+    rtsp.SetMedia(packets);
+
+    std::atomic<int> received = 0;
+    RealPlayUrl url{.dwSize = sizeof url};
+    rtsp.Url().copy(url.url, sizeof url.url - 1);
+    RealPlayParam param{.dwSize = sizeof param,
+                        .url = &url,
+                        .callback = [](VK_HANDLE, const uint8_t*, uint32_t, int32_t,
+                                       void* user) { ++*static_cast<std::atomic<int>*>(user); },
+                        .user = &received};
+    VK_HANDLE play = library.realPlay(login, &param, 0);
+    ASSERT_NE(play, nullptr) << std::hex << library.lastError();
+    EXPECT_TRUE(WaitUntil([&] { return received >= kPackets; })) << received << " packets";
+    EXPECT_EQ(library.stopRealPlay(play), VK_OK);
+}
+
+// Start-up, a login, a request, a live view, logout and clean-up, each checked.
+void UseOnce(const LoadedLibrary& library, SimulatedDevice& device, velkor_test::RtspServer& rtsp,
+             Ending ending = Ending::kLogout) {
     ASSERT_TRUE(library.startup(kWorkerThreads)) << std::hex << library.lastError();
 
     const velkor_test::Credentials account = device.Account();
@@ -129,13 +174,8 @@ void UseOnce(const LoadedLibrary& library, SimulatedDevice& device, Ending endin
     EXPECT_NE(login, nullptr) << std::hex << library.lastError() << " login error " << out.error;
 
     if (login) {
-        static constexpr char kRequest[] = R"({"method": "magicBox.getDeviceType"})";
-        char reply[512] = {};
-        TransmitInParam request{
-            .dwSize = sizeof request, .json = kRequest, .jsonLength = sizeof kRequest - 1};
-        TransmitOutParam answer{.dwSize = sizeof answer, .buffer = reply, .bufferSize = sizeof reply - 1};
-        EXPECT_TRUE(library.transmit(login, &request, &answer, kWaitMs)) << std::hex << library.lastError();
-        EXPECT_NE(std::string_view(reply).find(SimulatedDevice::kType), std::string_view::npos) << reply;
+        AskDeviceType(library, login);
+        WatchLive(library, login, rtsp);
         if (ending == Ending::kLogout) {
             EXPECT_EQ(library.logout(login), VK_OK);
         }
@@ -158,7 +198,11 @@ void ExpectBackTo(const Usage& before, int cycle) {
         << "cycle " << cycle << ": " << Descriptors() << " descriptors, " << before.descriptors << " before";
 }
 
-TEST(Unload, RepeatedUseLeavesNoThreadDescriptorOrMemoryBehind) {
+// Runs `cycle` over and over, each time with an RTSP server of its own, because a server keeps every request
+// that it was sent. Each cycle must leave the threads and descriptors as they were at the start, and the
+// cycles after the first few must not grow the memory.
+template <class Cycle>
+void ExpectNothingLeftBehind(Cycle cycle) {
     constexpr int kWarmUpCycles = 5;
     constexpr int kMeasuredCycles = 40;
     // What the allocator and the loader may keep of the cycles' high-water mark. Leaving the library's
@@ -166,28 +210,17 @@ TEST(Unload, RepeatedUseLeavesNoThreadDescriptorOrMemoryBehind) {
     constexpr long kToleratedResidentGrowthKB = 256;
     constexpr size_t kToleratedHeapGrowth = 32 * 1024;
 
-    SimulatedDevice device({.record = false});
-    ASSERT_FALSE(IsMapped(VELKOR_LIBRARY_PATH)) << "the library was loaded before the test";
-    // A host that unloads the library without closing the log must not lose a descriptor by it.
-    LogInfoParam log{.dwSize = sizeof log, .setPath = VK_TRUE};
-    const std::string logPath = testing::TempDir() + "velkor-unload-" + std::to_string(getpid()) + ".log";
-    ASSERT_LT(logPath.size(), sizeof log.path);
-    logPath.copy(log.path, logPath.size());
     const Usage idle;
-
     Usage warm;
-    for (int cycle = 0; cycle < kWarmUpCycles + kMeasuredCycles; ++cycle) {
-        if (cycle == kWarmUpCycles) warm = Usage();
-        LoadedLibrary library;
-        ASSERT_TRUE(library.Loaded()) << dlerror();
-        ASSERT_TRUE(library.logOpen(&log));
-        ASSERT_NO_FATAL_FAILURE(UseOnce(library, device));
-        ASSERT_TRUE(library.Unload()) << dlerror();
-        ASSERT_FALSE(IsMapped(VELKOR_LIBRARY_PATH)) << "cycle " << cycle << ": the library stayed loaded";
-        ExpectBackTo(idle, cycle);
-        if (HasFailure()) return;
+    for (int i = 0; i < kWarmUpCycles + kMeasuredCycles; ++i) {
+        if (i == kWarmUpCycles) warm = Usage();
+        {
+            velkor_test::RtspServer rtsp;
+            ASSERT_NO_FATAL_FAILURE(cycle(rtsp, i)) << "cycle " << i;
+        }
+        ExpectBackTo(idle, i);
+        if (testing::Test::HasFailure()) return;
     }
-    std::remove(logPath.c_str());
 
     if (kMemoryIsMeasurable) {
         const Usage done;
@@ -198,18 +231,34 @@ TEST(Unload, RepeatedUseLeavesNoThreadDescriptorOrMemoryBehind) {
     }
 }
 
+TEST(Unload, RepeatedUseLeavesNoThreadDescriptorOrMemoryBehind) {
+    SimulatedDevice device({.record = false});
+    ASSERT_FALSE(IsMapped(VELKOR_LIBRARY_PATH)) << "the library was loaded before the test";
+    // A host that unloads the library without closing the log must not lose a descriptor by it.
+    LogInfoParam log{.dwSize = sizeof log, .setPath = VK_TRUE};
+    const std::string logPath = testing::TempDir() + "velkor-unload-" + std::to_string(getpid()) + ".log";
+    ASSERT_LT(logPath.size(), sizeof log.path);
+    logPath.copy(log.path, logPath.size());
+
+    ExpectNothingLeftBehind([&](velkor_test::RtspServer& rtsp, int) {
+        LoadedLibrary library;
+        ASSERT_TRUE(library.Loaded()) << dlerror();
+        ASSERT_TRUE(library.logOpen(&log));
+        ASSERT_NO_FATAL_FAILURE(UseOnce(library, device, rtsp));
+        ASSERT_TRUE(library.Unload()) << dlerror();
+        ASSERT_FALSE(IsMapped(VELKOR_LIBRARY_PATH)) << "the library stayed loaded";
+    });
+    std::remove(logPath.c_str());
+}
+
 TEST(Unload, StartsAgainAfterCleanupWithinOneLoadAndEndsWhatTheHostLeftOpen) {
-    constexpr int kCycles = 20;
     SimulatedDevice device({.record = false});
     LoadedLibrary library;
     ASSERT_TRUE(library.Loaded()) << dlerror();
-    const Usage idle;
 
-    for (int cycle = 0; cycle < kCycles; ++cycle) {
-        ASSERT_NO_FATAL_FAILURE(UseOnce(library, device, cycle % 2 ? Ending::kCleanupOnly : Ending::kLogout));
-        ExpectBackTo(idle, cycle);
-        if (HasFailure()) return;
-    }
+    ExpectNothingLeftBehind([&](velkor_test::RtspServer& rtsp, int cycle) {
+        UseOnce(library, device, rtsp, cycle % 2 ? Ending::kCleanupOnly : Ending::kLogout);
+    });
 }
 
 // A host that unloads the library while it runs would leave its threads in unmapped code; the library stays
