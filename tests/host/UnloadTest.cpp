@@ -2,7 +2,8 @@
 // unloads it, over and over. What a cycle leaves behind (a thread, a descriptor, memory) shows here as
 // growth.
 //
-// This program does not link the library: it finds it through VELKOR_LIBRARY_PATH, as a plugin host would.
+// This program does not link the library: it loads it by path, as a plugin host would. The path is that of
+// the build, or VELKOR_LIBRARY's when set, so that an installed library can be tried the same way.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <malloc.h>
@@ -10,7 +11,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -36,6 +39,18 @@ constexpr bool kMemoryIsMeasurable = true;
 
 constexpr int kWorkerThreads = 4;
 constexpr int kWaitMs = 10000;
+
+// The file itself, as the process's map of its memory names it.
+const std::string& LibraryPath() {
+    static const std::string path = [] {
+        const char* chosen = std::getenv("VELKOR_LIBRARY");
+        const std::string given = chosen && *chosen ? chosen : VELKOR_LIBRARY_PATH;
+        std::error_code unknown;
+        const std::string resolved = std::filesystem::weakly_canonical(given, unknown).string();
+        return resolved.empty() ? given : resolved;
+    }();
+    return path;
+}
 
 int CountEntries(const char* directory) {
     DIR* listing = opendir(directory);
@@ -71,7 +86,7 @@ bool IsMapped(const std::string& path) {
 // The library as a plugin host holds it: a handle and the entry points it needs.
 class LoadedLibrary {
 public:
-    LoadedLibrary() : handle_(dlopen(VELKOR_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL)) {
+    LoadedLibrary() : handle_(dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL)) {
         if (!handle_) return;
         Bind("VK_Startup", startup);
         Bind("VK_Cleanup", cleanup);
@@ -129,7 +144,8 @@ void AskDeviceType(const LoadedLibrary& library, VK_HANDLE login) {
     EXPECT_NE(std::string_view(reply).find(SimulatedDevice::kType), std::string_view::npos) << reply;
 }
 
-// A live view without a window: its own connection and the packets through the host's callback.
+// A live view: its own connection, the packets through the host's callback, and a renderer from the play
+// library, which the library finds beside itself. The window is an opaque value to the play library.
 void WatchLive(const LoadedLibrary& library, VK_HANDLE login, velkor_test::RtspServer& rtsp) {
     constexpr int kPackets = 20;
     std::vector<std::vector<uint8_t>> packets;
@@ -148,9 +164,11 @@ void WatchLive(const LoadedLibrary& library, VK_HANDLE login, velkor_test::RtspS
                         .url = &url,
                         .callback = [](VK_HANDLE, const uint8_t*, uint32_t, int32_t,
                                        void* user) { ++*static_cast<std::atomic<int>*>(user); },
-                        .user = &received};
+                        .user = &received,
+                        .window = reinterpret_cast<void*>(0x5151)};
     VK_HANDLE play = library.realPlay(login, &param, 0);
     ASSERT_NE(play, nullptr) << std::hex << library.lastError();
+    EXPECT_TRUE(IsMapped(std::filesystem::path(LibraryPath()).replace_filename("libqzplay.so")));
     EXPECT_TRUE(WaitUntil([&] { return received >= kPackets; })) << received << " packets";
     EXPECT_EQ(library.stopRealPlay(play), VK_OK);
 }
@@ -233,7 +251,7 @@ void ExpectNothingLeftBehind(Cycle cycle) {
 
 TEST(Unload, RepeatedUseLeavesNoThreadDescriptorOrMemoryBehind) {
     SimulatedDevice device({.record = false});
-    ASSERT_FALSE(IsMapped(VELKOR_LIBRARY_PATH)) << "the library was loaded before the test";
+    ASSERT_FALSE(IsMapped(LibraryPath())) << "the library was loaded before the test";
     // A host that unloads the library without closing the log must not lose a descriptor by it.
     LogInfoParam log{.dwSize = sizeof log, .setPath = VK_TRUE};
     const std::string logPath = testing::TempDir() + "velkor-unload-" + std::to_string(getpid()) + ".log";
@@ -246,7 +264,7 @@ TEST(Unload, RepeatedUseLeavesNoThreadDescriptorOrMemoryBehind) {
         ASSERT_TRUE(library.logOpen(&log));
         ASSERT_NO_FATAL_FAILURE(UseOnce(library, device, rtsp));
         ASSERT_TRUE(library.Unload()) << dlerror();
-        ASSERT_FALSE(IsMapped(VELKOR_LIBRARY_PATH)) << "the library stayed loaded";
+        ASSERT_FALSE(IsMapped(LibraryPath())) << "the library stayed loaded";
     });
     std::remove(logPath.c_str());
 }
@@ -271,13 +289,13 @@ TEST(Unload, StaysLoadedWhileStartedUp) {
         ASSERT_TRUE(library.startup(kWorkerThreads));
         ASSERT_TRUE(library.Unload()) << dlerror();
     }
-    ASSERT_TRUE(IsMapped(VELKOR_LIBRARY_PATH));
+    ASSERT_TRUE(IsMapped(LibraryPath()));
 
     LoadedLibrary again;
     ASSERT_TRUE(again.Loaded()) << dlerror();
     EXPECT_EQ(again.cleanup(), VK_OK);
     ASSERT_TRUE(again.Unload()) << dlerror();
-    EXPECT_FALSE(IsMapped(VELKOR_LIBRARY_PATH));
+    EXPECT_FALSE(IsMapped(LibraryPath()));
     ExpectBackTo(idle, 0);
 }
 
