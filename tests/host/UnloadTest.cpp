@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -208,6 +209,13 @@ struct Usage {
     size_t heapBytes = mallinfo2().uordblks;
 };
 
+// The counts before the library is used. The thread sanitizer starts a thread of its own along with the
+// process's second one, and keeps it; so that it is counted here, one thread comes and goes first.
+Usage AtRest() {
+    std::thread([] {}).join();
+    return Usage();
+}
+
 // Waits for what the last cycle let go of to be gone: the device closes its end of a link a moment later.
 void ExpectBackTo(const Usage& before, int cycle) {
     EXPECT_TRUE(WaitUntil([&] { return Threads() <= before.threads; }))
@@ -228,7 +236,7 @@ void ExpectNothingLeftBehind(Cycle cycle) {
     constexpr long kToleratedResidentGrowthKB = 256;
     constexpr size_t kToleratedHeapGrowth = 32 * 1024;
 
-    const Usage idle;
+    const Usage idle = AtRest();
     Usage warm;
     for (int i = 0; i < kWarmUpCycles + kMeasuredCycles; ++i) {
         if (i == kWarmUpCycles) warm = Usage();
@@ -282,7 +290,7 @@ TEST(Unload, StartsAgainAfterCleanupWithinOneLoadAndEndsWhatTheHostLeftOpen) {
 // A host that unloads the library while it runs would leave its threads in unmapped code; the library stays
 // until it is cleaned up, and a later load finds it running.
 TEST(Unload, StaysLoadedWhileStartedUp) {
-    const Usage idle;
+    const Usage idle = AtRest();
     {
         LoadedLibrary library;
         ASSERT_TRUE(library.Loaded()) << dlerror();
