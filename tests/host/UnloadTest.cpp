@@ -24,6 +24,7 @@
 
 #include "support/SimulatedDevice.h"
 #include "support/Wait.h"
+#include "support/device/EventPushes.h"
 #include "support/device/RtspServer.h"
 
 namespace {
@@ -98,6 +99,8 @@ public:
         Bind("VK_LogOpen", logOpen);
         Bind("VK_RealPlay", realPlay);
         Bind("VK_StopRealPlay", stopRealPlay);
+        Bind("VK_Subscribe", subscribe);
+        Bind("VK_StopSubscribe", stopSubscribe);
     }
     ~LoadedLibrary() { Unload(); }
     LoadedLibrary(const LoadedLibrary&) = delete;
@@ -122,6 +125,8 @@ public:
     decltype(&VK_LogOpen) logOpen = nullptr;
     decltype(&VK_RealPlay) realPlay = nullptr;
     decltype(&VK_StopRealPlay) stopRealPlay = nullptr;
+    decltype(&VK_Subscribe) subscribe = nullptr;
+    decltype(&VK_StopSubscribe) stopSubscribe = nullptr;
 
 private:
     template <class Function>
@@ -174,7 +179,30 @@ void WatchLive(const LoadedLibrary& library, VK_HANDLE login, velkor_test::RtspS
     EXPECT_EQ(library.stopRealPlay(play), VK_OK);
 }
 
-// Start-up, a login, a request, a live view, logout and clean-up, each checked.
+// Has every subscription answered with the same SID and followed by one event, which fits cycles that
+// subscribe once each.
+void OfferEvents(SimulatedDevice& device) {
+    device.On(
+        "eventManager.attach",
+        velkor_test::Reply::Success(R"({"SID": 1})").FollowedBy(velkor_test::EventPush(1, {{"AlarmLocal"}})));
+    device.Answer("eventManager.detach");
+}
+
+// A subscription to all events, and the device's first event through the host's callback.
+void ReceiveAnEvent(const LoadedLibrary& library, VK_HANDLE login) {
+    std::atomic<int> received = 0;
+    EventSubscribeParam param{.dwSize = sizeof param,
+                              .codes = {.dwSize = sizeof param.codes, .codes = "All"},
+                              .callback = [](VK_HANDLE, const char*, const AlarmEventInfo*,
+                                             void* user) { ++*static_cast<std::atomic<int>*>(user); },
+                              .user = &received};
+    VK_HANDLE subscription = library.subscribe(login, &param, nullptr, kWaitMs);
+    ASSERT_NE(subscription, nullptr) << std::hex << library.lastError();
+    EXPECT_TRUE(WaitUntil([&] { return received > 0; }));
+    EXPECT_TRUE(library.stopSubscribe(subscription)) << std::hex << library.lastError();
+}
+
+// Start-up, a login, a request, an event, a live view, logout and clean-up, each checked.
 void UseOnce(const LoadedLibrary& library, SimulatedDevice& device, velkor_test::RtspServer& rtsp,
              Ending ending = Ending::kLogout) {
     ASSERT_TRUE(library.startup(kWorkerThreads)) << std::hex << library.lastError();
@@ -194,6 +222,7 @@ void UseOnce(const LoadedLibrary& library, SimulatedDevice& device, velkor_test:
 
     if (login) {
         AskDeviceType(library, login);
+        ReceiveAnEvent(library, login);
         WatchLive(library, login, rtsp);
         if (ending == Ending::kLogout) {
             EXPECT_EQ(library.logout(login), VK_OK);
@@ -259,6 +288,7 @@ void ExpectNothingLeftBehind(Cycle cycle) {
 
 TEST(Unload, RepeatedUseLeavesNoThreadDescriptorOrMemoryBehind) {
     SimulatedDevice device({.record = false});
+    OfferEvents(device);
     ASSERT_FALSE(IsMapped(LibraryPath())) << "the library was loaded before the test";
     // A host that unloads the library without closing the log must not lose a descriptor by it.
     LogInfoParam log{.dwSize = sizeof log, .setPath = VK_TRUE};
@@ -279,6 +309,7 @@ TEST(Unload, RepeatedUseLeavesNoThreadDescriptorOrMemoryBehind) {
 
 TEST(Unload, StartsAgainAfterCleanupWithinOneLoadAndEndsWhatTheHostLeftOpen) {
     SimulatedDevice device({.record = false});
+    OfferEvents(device);
     LoadedLibrary library;
     ASSERT_TRUE(library.Loaded()) << dlerror();
 
