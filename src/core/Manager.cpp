@@ -41,6 +41,7 @@ int CManager::Startup(int workerCount) {
 
     std::scoped_lock lock(lifecycleMutex_);
     if (startCount_++ > 0) return VK_OK;
+    pinned_ = platform::Library::Own();
     bool started = false;
     RunGuarded("start-up", [&] { started = StartAll(workerCount); });
     if (started) return VK_OK;
@@ -85,6 +86,7 @@ int CManager::StopAll() {
     const int result = OnEveryModule([](IFunMdl& module) { return module.Stop(); });
     network_->Stop();
     startCount_ = 0;
+    pinned_.Free();
     return result;
 }
 

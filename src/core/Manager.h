@@ -9,6 +9,7 @@
 
 #include "core/FunMdl.h"
 #include "foundation/Thread.h"
+#include "platform/Library.h"
 
 namespace NET_TOOL {
 class TPNetworkManager;
@@ -77,6 +78,9 @@ private:
 
     std::mutex lifecycleMutex_;  // serialises Startup and Cleanup
     std::atomic<int> startCount_ = 0;
+    // Held while started, so that a host that unloads the library before cleaning up does not leave the
+    // threads running in unmapped code. Guarded by lifecycleMutex_.
+    platform::Library pinned_;
 
     COSEvent stopEvent_{COSEvent::kManualReset};
     COSEvent disconnectEvent_;

@@ -2,6 +2,8 @@
 #include <charconv>
 #include <locale>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include <json/reader.h>
 
@@ -88,19 +90,54 @@ std::string WithoutDecimalPoints(std::string_view text) {
     return out;
 }
 
+// Making a reader costs about as much as a short parse, so readers are reused. They are pooled rather than
+// kept per thread: a thread-local reader would need a destructor at thread exit, and the loader keeps a
+// library mapped while any thread owes it one, so a host could never unload the library.
+class ReaderPool {
+public:
+    using Reader = std::unique_ptr<Json::CharReader>;
+
+    Reader Take() {
+        {
+            std::scoped_lock lock(mutex_);
+            if (!idle_.empty()) {
+                Reader reader = std::move(idle_.back());
+                idle_.pop_back();
+                return reader;
+            }
+        }
+        return Reader(builder_.newCharReader());
+    }
+
+    // Keeps no more than the threads that parse at once are likely to need.
+    void Give(Reader reader) {
+        std::scoped_lock lock(mutex_);
+        if (idle_.size() < kMaxIdle) idle_.push_back(std::move(reader));
+    }
+
+private:
+    static constexpr size_t kMaxIdle = 16;
+
+    const Json::CharReaderBuilder builder_ = MakeBuilder();
+    std::mutex mutex_;  // guards idle_
+    std::vector<Reader> idle_;
+};
+
 }  // namespace
 
 bool ParseJson(std::string_view text, Json::Value& root) {
-    static const Json::CharReaderBuilder kBuilder = MakeBuilder();
+    static ReaderPool readers;
 
     std::string rewritten;
     if (std::use_facet<std::numpunct<char>>(std::locale()).decimal_point() != '.') {
         text = rewritten = WithoutDecimalPoints(text);
     }
+    if (text.empty()) return false;
     try {
-        // Making a reader costs about as much as a short parse; one per thread is reused.
-        thread_local const std::unique_ptr<Json::CharReader> reader(kBuilder.newCharReader());
-        return !text.empty() && reader->parse(text.data(), text.data() + text.size(), &root, nullptr);
+        ReaderPool::Reader reader = readers.Take();
+        const bool parsed = reader->parse(text.data(), text.data() + text.size(), &root, nullptr);
+        readers.Give(std::move(reader));
+        return parsed;
     } catch (const Json::Exception&) {
         return false;
     }

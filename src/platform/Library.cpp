@@ -17,6 +17,16 @@ Library Library::Load(const std::string& name, std::string* reason) {
     return library;
 }
 
+Library Library::Own() {
+    Library library;
+    Dl_info info{};
+    // Without RTLD_NOLOAD the name could load a second copy, should the file have been replaced.
+    if (dladdr(reinterpret_cast<void*>(&OwnDirectory), &info) && info.dli_fname) {
+        library.handle_.reset(dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD));
+    }
+    return library;
+}
+
 void* Library::GetSymbol(const char* name) const { return handle_ ? dlsym(handle_.get(), name) : nullptr; }
 
 void Library::Unloader::operator()(void* handle) const { dlclose(handle); }

@@ -14,6 +14,10 @@ public:
     // the host's global scope. On failure the result is empty and `reason`, if given, says why.
     static Library Load(const std::string& name, std::string* reason = nullptr);
 
+    // A further reference to the library that this code was loaded from: while it is held, unloading by the
+    // host leaves the library mapped. Empty when the code is not in a library of its own.
+    static Library Own();
+
     explicit operator bool() const { return handle_ != nullptr; }
 
     // Null when the library is not loaded or lacks the symbol.
