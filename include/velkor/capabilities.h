@@ -6,21 +6,21 @@
 
 /* The questions of VK_QuerySystemInfo, each with what its buffer holds. */
 typedef enum SystemInfoType {
-    /* AccessControlCaps. */
+    /* AccessControlCaps (alarm.h). */
     VK_SYSTEM_INFO_ACCESS_CONTROL = 0,
-    /* AlarmCaps. */
+    /* AlarmCaps (alarm.h). */
     VK_SYSTEM_INFO_ALARM = 1,
-    /* EventManagerCaps. */
+    /* EventManagerCaps (events.h). */
     VK_SYSTEM_INFO_EVENT_MANAGER = 2,
-    /* SpeakCaps. returnedSize is that of this version of the structure. */
+    /* SpeakCapsInfo (access.h). returnedSize is that of this version of the structure. */
     VK_SYSTEM_INFO_SPEAKER = 3,
-    /* FileManagerCaps. */
+    /* FileManagerCaps (files.h). */
     VK_SYSTEM_INFO_FILE_MANAGER = 4,
-    /* LogCaps. */
+    /* LogCaps (logs.h). */
     VK_SYSTEM_INFO_LOG = 5,
-    /* ExAlarmBoxCaps, of the box that `boxChannel` names. */
+    /* ExAlarmBoxCaps (alarm.h), of the box that `boxChannel` names. */
     VK_SYSTEM_INFO_EX_ALARM_BOX = 6,
-    /* ExAlarmCaps. */
+    /* ExAlarmCaps (alarm.h). */
     VK_SYSTEM_INFO_EX_ALARM = 7
 } SystemInfoType;
 
@@ -59,7 +59,7 @@ VK_API VK_BOOL VK_QueryNewSystemInfo(VK_HANDLE login, NewSystemInfoParam* param)
 
 /* The questions of VK_GetDevCaps. */
 typedef enum DevCapsType {
-    /* In: WpanCapsQuery. Out: WpanCapsResult. */
+    /* In: WpanCapsQuery. Out: WpanCapsResult. Both in wireless.h. */
     VK_DEV_CAPS_WPAN = 1
 } DevCapsType;
 

@@ -15,23 +15,26 @@ typedef enum ControlDeviceType {
     /* RestoreConfigParam: restores the named configurations to their defaults. NULL data, or NULL names,
      * deletes the device's configuration files instead. */
     VK_CONTROL_RESTORE_CONFIG = 2,
-    /* Plays an audio file on the device's speaker. Out: statusText, after a refusal. */
+    /* SpeakerPlayParam (access.h): plays an audio file on the device's speaker. Out: statusText, after a
+     * refusal. */
     VK_CONTROL_START_SPEAKER = 3,
     /* No data. Needs `out`, but does not write it. */
     VK_CONTROL_STOP_SPEAKER = 4,
+    /* AlarmBellParam (alarm.h). */
     VK_CONTROL_START_ALARM_BELL = 5,
+    /* AlarmBellParam (alarm.h). */
     VK_CONTROL_STOP_ALARM_BELL = 6,
-    /* OpenDoorParam. */
+    /* OpenDoorParam (access.h). */
     VK_CONTROL_OPEN_DOOR = 7,
-    /* EventConfirmParam. */
+    /* EventConfirmParam (access.h). */
     VK_CONTROL_CONFIRM_EVENT = 8,
     /* No data. */
     VK_CONTROL_CLEAR_LOG = 9,
-    /* ArmModeRequest. */
+    /* ArmModeRequest (alarm.h). */
     VK_CONTROL_SET_ARM_MODE = 10,
-    /* BypassModeRequest. */
+    /* BypassModeRequest (alarm.h). */
     VK_CONTROL_SET_BYPASS_MODE = 11,
-    /* RecordOperateParam. Out, which is required: recordNumber. */
+    /* RecordOperateParam (records.h). Out, which is required: recordNumber. */
     VK_CONTROL_INSERT_RECORD = 12,
     /* RecordOperateParam. */
     VK_CONTROL_UPDATE_RECORD = 13,
@@ -39,10 +42,13 @@ typedef enum ControlDeviceType {
     VK_CONTROL_REMOVE_RECORD = 14,
     /* RecordOperateParam. */
     VK_CONTROL_CLEAR_RECORDS = 15,
+    /* CloseDoorParam (access.h). */
     VK_CONTROL_CLOSE_DOOR = 16,
+    /* AlarmSubSystemActive (alarm.h). */
     VK_CONTROL_SET_SUBSYSTEM_ACTIVE = 17,
+    /* AlarmOutParam (alarm.h). */
     VK_CONTROL_SET_ALARM_OUT = 18,
-    /* TalkRefuseParam. */
+    /* TalkRefuseParam (talk.h). */
     VK_CONTROL_REFUSE_CALL = 19,
     /* No data. */
     VK_CONTROL_SET_SILENT_ALARM = 20,
@@ -50,27 +56,34 @@ typedef enum ControlDeviceType {
     VK_CONTROL_INSERT_RECORD_EX = 21,
     /* RecordOperateParam; also sends a card's fingerprints. */
     VK_CONTROL_UPDATE_RECORD_EX = 22,
+    /* CaptureFingerprintParam (access.h). */
     VK_CONTROL_CAPTURE_FINGERPRINT = 23,
-    /* ArmModeExRequest. Out: armModeDetail, which after a failure says what prevented the arming. */
+    /* ArmModeExRequest (alarm.h). Out: armModeDetail, which after a failure says what prevented the
+     * arming. */
     VK_CONTROL_SET_ARM_MODE_EX = 24,
-    /* WpanRemoveParam. */
+    /* WpanRemoveParam (wireless.h). */
     VK_CONTROL_REMOVE_WPAN_DEVICE = 25,
-    /* WpanDeviceParam. */
+    /* WpanDeviceParam (wireless.h). */
     VK_CONTROL_MODIFY_WPAN_DEVICE = 26,
+    /* SpeakerFileList (access.h). */
     VK_CONTROL_UPDATE_SPEAKER_FILES = 27,
-    /* WpanDeviceParam. */
+    /* WpanDeviceParam (wireless.h). */
     VK_CONTROL_ADD_WPAN_DEVICE = 28,
-    /* SizeOnlyParam. */
+    /* SizeOnlyParam (base.h). */
     VK_CONTROL_REMOVE_ALL_WPAN_DEVICES = 29,
+    /* SetDoorWorkModeParam (access.h). */
     VK_CONTROL_SET_DOOR_WORK_MODE = 30,
+    /* SizeOnlyParam (base.h). */
     VK_CONTROL_SYNC_CABIN_LED_TIME = 31,
+    /* CabinLedPlayParam (access.h). */
     VK_CONTROL_CABIN_LED_PLAY = 32,
+    /* CabinLedContent (access.h). */
     VK_CONTROL_MODIFY_CABIN_LED_CONTENT = 33,
-    /* TalkControlParam. */
+    /* TalkControlParam (talk.h). */
     VK_CONTROL_REMOTE_TALK = 34,
     /* DeliveryFileParam. */
     VK_CONTROL_DELIVER_FILES = 35,
-    /* SafeLevelParam. Needs no `out`, and writes none. */
+    /* SafeLevelParam (config.h). Needs no `out`, and writes none. */
     VK_CONTROL_SET_SAFETY_LEVEL = 36
 } ControlDeviceType;
 

@@ -8,8 +8,13 @@
 #define VK_ERROR_CODE(number) (INT32_MIN + (number))
 
 /* Calls X(name, code, meaning) for each code, so that a host can build its own table of messages.
- * A device's refusal can also arrive as a code that is not listed: each stands for one of the device's
- * own error codes. */
+ *
+ * A call that fails returns VK_FALSE, NULL or -1 (as its comment says) and leaves one of these codes for
+ * VK_GetLastError, on the thread that made the call. VK_ERROR_FAILED (-1) is the one code without the top
+ * bit: the device answered "no" and gave no reason that the library knows, or a step before the request
+ * (such as finding the object to work on) failed without a reason of its own. A device's refusal can also
+ * arrive as a code that is not listed, VK_ERROR_CODE(n) with n from 0x018 to 0x52C: each stands for one of
+ * the device's own error codes, and is best shown to the user with the number that it carries. */
 /* clang-format off */
 #define VK_ERROR_LIST(X) \
     X(VK_OK,                       0,                    "no error") \

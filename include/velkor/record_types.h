@@ -14,23 +14,24 @@
 
 /* Records of every set can be removed and cleared. */
 typedef enum RecordSetType {
-    /* RecordAccessControlCard: find, read, insert, update. */
+    /* RecordAccessControlCard: find, read, insert, update. Searched with RecordCardFindCondition. */
     VK_RECORD_CARD = 1,
-    /* RecordAccessControlCustomPassword: find, read, insert, update. */
+    /* RecordAccessControlCustomPassword: find, read, insert, update. Searched with
+     * RecordPasswordFindCondition. */
     VK_RECORD_PASSWORD = 2,
-    /* RecordAccessControlCardRec: find, read, insert, update. */
+    /* RecordAccessControlCardRec: find, read, insert, update. Searched with RecordCardRecFindCondition. */
     VK_RECORD_CARD_REC = 3,
-    /* RecordHoliday: find, read, insert, update. */
+    /* RecordHoliday: find, read, insert, update. Searched with no condition. */
     VK_RECORD_HOLIDAY = 4,
-    /* RecordVideoTalkContact: find. */
+    /* RecordVideoTalkContact: find, with RecordContactFindCondition. */
     VK_RECORD_CONTACT = 5,
-    /* RecordVideoTalkLog: find. */
+    /* RecordVideoTalkLog: find, with RecordCallLogFindCondition. */
     VK_RECORD_CALL_LOG = 6,
-    /* RecordRegistarUserState: find. */
+    /* RecordRegistarUserState: find, with RecordRegistarFindCondition. */
     VK_RECORD_REGISTRATION = 7,
-    /* RecordAnnouncement: find, insert. */
+    /* RecordAnnouncement: find, with RecordTimeFindCondition, and insert. */
     VK_RECORD_ANNOUNCEMENT = 8,
-    /* RecordAlarmRecord: find. */
+    /* RecordAlarmRecord: find, with RecordTimeFindCondition. */
     VK_RECORD_ALARM = 9,
     /* Has no structure. */
     VK_RECORD_QR_CODE = 10

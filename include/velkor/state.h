@@ -30,35 +30,35 @@ typedef enum StateType {
     VK_STATE_POWER = 10,
     /* ServiceNameList. */
     VK_STATE_SERVICES = 11,
-    /* AlarmChannelsState. */
+    /* AlarmChannelsState (alarm.h). */
     VK_STATE_ALARM_CHANNELS = 12,
-    /* ExAlarmChannels. */
+    /* ExAlarmChannels (alarm.h). */
     VK_STATE_EX_ALARM_CHANNELS = 13,
-    /* BypassModeQuery. */
+    /* BypassModeQuery (alarm.h). */
     VK_STATE_BYPASS_MODES = 14,
-    /* CommPortDeviceCount. */
+    /* CommPortDeviceCount (alarm.h). */
     VK_STATE_COMM_PORT_DEVICES = 15,
-    /* ActivatedDefenceAreas. */
+    /* ActivatedDefenceAreas (alarm.h). */
     VK_STATE_ACTIVATED_DEFENCE_AREAS = 16,
-    /* RecordOperateParam: one card, password, card record or holiday. */
+    /* RecordOperateParam (records.h), whose `record` receives one card, password, card record or holiday. */
     VK_STATE_RECORD = 17,
     /* DoorStatusParam (access.h). */
     VK_STATE_DOOR = 18,
     /* int32_t: 1 while the link is up, else 0. A shorter buffer fails with VK_ERROR_INVALID_HANDLE. */
     VK_STATE_CONNECTION = 19,
-    /* Whether alarm subsystems are active. */
+    /* AlarmSubSystemActive (alarm.h): whether alarm subsystems are active. */
     VK_STATE_SUBSYSTEM_ACTIVATION = 20,
-    /* The states of the alarm subsystems. */
+    /* AlarmSubSystemStates (alarm.h). */
     VK_STATE_SUBSYSTEMS = 21,
-    /* The panel's faults. Takes `param`. */
+    /* AlarmFaultState (alarm.h): the panel's faults. `param` is an AlarmFaultQuery. */
     VK_STATE_FAULTS = 22,
-    /* The states of the defence areas. Takes `param`. */
+    /* DefenceStateList (alarm.h). `param` is a DefenceChannelList that names the areas. */
     VK_STATE_DEFENCE_AREAS = 23,
     /* WpanCodeIdCount (wireless.h): the number of paired wireless devices. */
     VK_STATE_WPAN_DEVICE_COUNT = 24,
     /* WPANListParam with WpanDevice elements (wireless.h). */
     VK_STATE_WPAN_DEVICES = 25,
-    /* RecordOperateParam: one card with its fingerprints. */
+    /* RecordOperateParam (records.h), whose `record` receives one card with its fingerprints. */
     VK_STATE_RECORD_EX = 26,
     /* LockVersionInfo, of the lock that `param`, a CloseDoorParam (access.h), names. */
     VK_STATE_LOCK_VERSION = 27,
