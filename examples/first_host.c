@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
         answer.bufferLength = sizeof version;
 
         ok = VK_QueryState(login, &question, &answer, 5000);
-        if (ok) printf("%s, serial number %s, software %s\n", out.deviceType.type, version.serialNumber,
-                       version.softwareVersion);
+        if (ok)
+            printf("%s, serial number %s, software %s\n", out.deviceType.type, version.serialNumber,
+                   version.softwareVersion);
         VK_Logout(login);
     }
     if (!ok) fprintf(stderr, "failed: %#x (login error %d)\n", (unsigned)VK_GetLastError(), out.error);
