@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 
+#include <velkor/access.h>
 #include <velkor/state.h>
+#include <velkor/wireless.h>
 
 #include "exports/Export.h"
 #include "management/matrix/MatrixFunMdl.h"
@@ -360,6 +362,23 @@ TEST_F(DeviceStateTest, ThePowerStateStaysWithinAnOlderHostsVersion) {
     ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
     EXPECT_EQ(whole.batteryCount, VK_MAX_BATTERIES);
     EXPECT_EQ(whole.batteries[VK_MAX_BATTERIES - 1].percent, 5);
+}
+
+TEST_F(DeviceStateTest, StructuresThatOtherModulesFillReturnNoLength) {
+    device.Answer("accessControl.getDoorStatus", R"({"Info": {"status": "Open"}})");
+    device.Answer("LowRateWPAN.getCodeIDNum", R"({"totalNum": 12})");
+    DoorStatusParam door{sizeof door, 1, 0};
+    auto count = Sized<WpanCodeIdCount>();
+    const std::pair<int32_t, void*> rows[] = {{VK_STATE_DOOR, &door}, {VK_STATE_WPAN_DEVICE_COUNT, &count}};
+    for (const auto& [type, buffer] : rows) {
+        SCOPED_TRACE(type);
+        QueryStateInParam in{sizeof in, type, nullptr};
+        QueryStateOutParam out{sizeof out, buffer, 12, -1};
+        ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
+        EXPECT_EQ(out.returnedLength, 0);
+    }
+    EXPECT_EQ(door.status, VK_DOOR_OPEN);
+    EXPECT_EQ(count.totalNumber, 12u);
 }
 
 TEST_F(DeviceStateTest, TheFaceBoardAndVideoOutputsAreMadeAndEnded) {
