@@ -341,6 +341,19 @@ TEST_F(DeviceStateTest, AVersionFailsOnlyWhenTheDeviceTellsNothing) {
     EXPECT_STREQ(info.serialNumber, "");
 }
 
+TEST_F(DeviceStateTest, ABuildDateWithoutASizeOfItsOwnIsOfThisVersion) {
+    device.Answer("magicBox.getSoftwareVersion",
+                  R"({"version": {"Version": "4.0.1", "BuildDate": "2024-05-06"}})");
+    auto info = Sized<DeviceVersionInfo>();
+    info.buildDate.dwSize = 0;
+    QueryStateInParam in{sizeof in, VK_STATE_VERSION, nullptr};
+    QueryStateOutParam out{sizeof out, &info, sizeof info, -1};
+    ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
+    EXPECT_EQ(info.buildDate.dwSize, sizeof(NetTime));
+    EXPECT_EQ(info.buildDate.year, 2024);
+    EXPECT_EQ(info.buildDate.day, 6);
+}
+
 TEST_F(DeviceStateTest, ThePowerStateStaysWithinAnOlderHostsVersion) {
     Json::Value reply;
     for (int i = 0; i < 20; ++i) reply["state"]["Battery"].append(R"({"Percent": 5})"_json);
