@@ -76,6 +76,12 @@ void CopyVersioned(const T& from, T& to) {
     versioned_detail::CopyWithin(kLayoutOf<T>, &from, sizeof from, &to, sizeof to);
 }
 
+// A nested structure that the host's version holds but left without a size is taken to be of this version.
+template <Versioned T, Versioned M>
+void SizeUnsizedMember(T& host, M T::*member) {
+    if (Covers(host, member) && (host.*member).dwSize == 0) (host.*member).dwSize = sizeof(M);
+}
+
 // Copies one member byte for byte, if both sizes cover it: for a nested structure that travels as a block,
 // whatever its own dwSize says.
 template <Versioned T, class M>

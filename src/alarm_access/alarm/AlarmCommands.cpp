@@ -65,10 +65,7 @@ void StoreArmResult(const ArmModeDetail& detail, ControlDeviceResult* host) {
     if (!HasSize(host)) return;
     auto result = MakeVersioned<ControlDeviceResult>();
     result.armModeDetail = detail;
-    // A detail without a size of its own is taken to be of this version.
-    if (Covers(*host, &ControlDeviceResult::armModeDetail) && host->armModeDetail.dwSize == 0) {
-        host->armModeDetail.dwSize = sizeof host->armModeDetail;
-    }
+    SizeUnsizedMember(*host, &ControlDeviceResult::armModeDetail);
     CopyVersioned(result, *host);
 }
 

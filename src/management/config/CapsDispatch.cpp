@@ -18,6 +18,13 @@ int GetExAlarmBoxCaps(HostQuery& query) {
                                            *static_cast<const int32_t*>(query.input), query.waitMs);
 }
 
+// The speaker's capabilities are always told in this version's size, whatever the host's holds.
+int SpeakGetCaps(HostQuery& query) {
+    const int error = Forward<CAccessFunMdl::SpeakGetCaps>(query);
+    query.returnedLength = sizeof(SpeakCapsInfo);
+    return error;
+}
+
 constexpr QueryTable kSystemInfoTable = {
     // Alarm panels and access controllers.
     {VK_SYSTEM_INFO_EVENT_MANAGER, Forward<GetEventManagerCaps>},
@@ -27,7 +34,7 @@ constexpr QueryTable kSystemInfoTable = {
     {VK_SYSTEM_INFO_EX_ALARM, Forward<CAlarmFunMdl::GetExAlarmCaps>},
 
     // Speakers.
-    {VK_SYSTEM_INFO_SPEAKER, Forward<CAccessFunMdl::SpeakGetCaps>},
+    {VK_SYSTEM_INFO_SPEAKER, SpeakGetCaps},
 
     // Files.
     {VK_SYSTEM_INFO_FILE_MANAGER, Forward<CFileManagerMdl::GetFileManagerCaps>},

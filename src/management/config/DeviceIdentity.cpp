@@ -173,6 +173,7 @@ int GetDeviceVersionInfo(CDevice& device, DeviceVersionInfo& host, int waitMs) {
     if (FieldText(info.webVersion).empty()) steps.GetText(GetWebVersion, info.webVersion);
 
     if (const int error = steps.Error()) return error;
+    SizeUnsizedMember(host, &DeviceVersionInfo::buildDate);
     CopyVersioned(info, host);
     return VK_OK;
 }

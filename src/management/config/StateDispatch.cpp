@@ -22,6 +22,14 @@ int Structure(HostQuery& query) {
     return query.returnedLength >= kMinSize ? query.Call(Operation) : VK_ERROR_INVALID_PARAM;
 }
 
+// A versioned structure that its module fills in place: the host learns no length of it.
+template <auto Operation>
+int Handed(HostQuery& query) {
+    const int error = Structure<Operation>(query);
+    query.returnedLength = 0;
+    return error;
+}
+
 // An int32_t.
 template <int (*Operation)(CDevice&, int32_t&, int), int kTooShort = VK_ERROR_INVALID_PARAM>
 int Number(HostQuery& query) {
@@ -146,18 +154,18 @@ constexpr QueryTable kStateTable = {
     {VK_STATE_DEFENCE_AREAS, Forward<CAlarmFunMdl::GetDefenceState>},
 
     // Doors and locks.
-    {VK_STATE_DOOR, Structure<CAccessFunMdl::GetDoorStatus>},
+    {VK_STATE_DOOR, Handed<CAccessFunMdl::GetDoorStatus>},
     {VK_STATE_LOCK_VERSION, Forward<CAccessFunMdl::GetLockVersion>},
-    {VK_STATE_DOOR_WORK_MODE, Structure<CAccessFunMdl::GetDoorWorkMode>},
+    {VK_STATE_DOOR_WORK_MODE, Handed<CAccessFunMdl::GetDoorWorkMode>},
 
     // Records.
     {VK_STATE_RECORD, Forward<CConfigFunMdl::GetRecord>},
     {VK_STATE_RECORD_EX, Forward<CConfigFunMdl::GetAccessCardEx>},
 
     // Wireless devices.
-    {VK_STATE_WPAN_DEVICE_COUNT, Structure<CConfigFunMdl::GetLowRateWPANCodeIDNum>},
-    {VK_STATE_WPAN_DEVICES, Structure<CConfigFunMdl::GetWPANCodeIDList>},
-    {VK_STATE_WPAN_SIGNALS, Structure<CConfigFunMdl::GetWPANDevSignal>},
+    {VK_STATE_WPAN_DEVICE_COUNT, Handed<CConfigFunMdl::GetLowRateWPANCodeIDNum>},
+    {VK_STATE_WPAN_DEVICES, Handed<CConfigFunMdl::GetWPANCodeIDList>},
+    {VK_STATE_WPAN_SIGNALS, Handed<CConfigFunMdl::GetWPANDevSignal>},
 };
 
 }  // namespace

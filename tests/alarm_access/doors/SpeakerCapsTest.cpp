@@ -66,5 +66,14 @@ TEST_F(SpeakerCapsTest, AHostWithoutRoomForTheFormatsGetsTheirCountAlone) {
     EXPECT_EQ(caps->count, -3);
 }
 
+TEST_F(SpeakerCapsTest, TheReturnedSizeIsThatOfThisVersionWhateverTheHostsHolds) {
+    const auto caps = std::make_unique<SpeakCapsInfo>(Sized<SpeakCapsInfo>());
+    caps->dwSize = offsetof(SpeakCapsInfo, entries) + sizeof caps->entries[0];
+    SystemInfoParam param{sizeof param, VK_SYSTEM_INFO_SPEAKER, 0, 0, kWait, caps.get(), sizeof *caps, -1};
+    ASSERT_EQ(ErrorOf(VK_QuerySystemInfo(login, &param)), VK_OK);
+    EXPECT_EQ(param.returnedSize, static_cast<int32_t>(sizeof(SpeakCapsInfo)));
+    EXPECT_EQ(caps->count, VK_MAX_SPEAK_FORMATS);
+}
+
 }  // namespace
 }  // namespace velkor_test

@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 
+#include <velkor/access.h>
 #include <velkor/state.h>
+#include <velkor/wireless.h>
 
 #include "exports/Export.h"
 #include "management/matrix/MatrixFunMdl.h"
@@ -339,6 +341,19 @@ TEST_F(DeviceStateTest, AVersionFailsOnlyWhenTheDeviceTellsNothing) {
     EXPECT_STREQ(info.serialNumber, "");
 }
 
+TEST_F(DeviceStateTest, ABuildDateWithoutASizeOfItsOwnIsOfThisVersion) {
+    device.Answer("magicBox.getSoftwareVersion",
+                  R"({"version": {"Version": "4.0.1", "BuildDate": "2024-05-06"}})");
+    auto info = Sized<DeviceVersionInfo>();
+    info.buildDate.dwSize = 0;
+    QueryStateInParam in{sizeof in, VK_STATE_VERSION, nullptr};
+    QueryStateOutParam out{sizeof out, &info, sizeof info, -1};
+    ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
+    EXPECT_EQ(info.buildDate.dwSize, sizeof(NetTime));
+    EXPECT_EQ(info.buildDate.year, 2024);
+    EXPECT_EQ(info.buildDate.day, 6);
+}
+
 TEST_F(DeviceStateTest, ThePowerStateStaysWithinAnOlderHostsVersion) {
     Json::Value reply;
     for (int i = 0; i < 20; ++i) reply["state"]["Battery"].append(R"({"Percent": 5})"_json);
@@ -360,6 +375,23 @@ TEST_F(DeviceStateTest, ThePowerStateStaysWithinAnOlderHostsVersion) {
     ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
     EXPECT_EQ(whole.batteryCount, VK_MAX_BATTERIES);
     EXPECT_EQ(whole.batteries[VK_MAX_BATTERIES - 1].percent, 5);
+}
+
+TEST_F(DeviceStateTest, StructuresThatOtherModulesFillReturnNoLength) {
+    device.Answer("accessControl.getDoorStatus", R"({"Info": {"status": "Open"}})");
+    device.Answer("LowRateWPAN.getCodeIDNum", R"({"totalNum": 12})");
+    DoorStatusParam door{sizeof door, 1, 0};
+    auto count = Sized<WpanCodeIdCount>();
+    const std::pair<int32_t, void*> rows[] = {{VK_STATE_DOOR, &door}, {VK_STATE_WPAN_DEVICE_COUNT, &count}};
+    for (const auto& [type, buffer] : rows) {
+        SCOPED_TRACE(type);
+        QueryStateInParam in{sizeof in, type, nullptr};
+        QueryStateOutParam out{sizeof out, buffer, 12, -1};
+        ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
+        EXPECT_EQ(out.returnedLength, 0);
+    }
+    EXPECT_EQ(door.status, VK_DOOR_OPEN);
+    EXPECT_EQ(count.totalNumber, 12u);
 }
 
 TEST_F(DeviceStateTest, TheFaceBoardAndVideoOutputsAreMadeAndEnded) {
