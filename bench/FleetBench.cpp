@@ -69,7 +69,9 @@ double ProcessorSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The median time of one VK_TransmitInfo over rounds of calls; 0 when a call fails.
+// The time of one VK_TransmitInfo in the best of several rounds of calls, as the two sides are measured one
+// after the other and the best round is the one that other work on the machine disturbed least; 0 when a
+// call fails.
 double RoundTripSeconds(VK_HANDLE login) {
     std::string request = kRequest;
     char buffer[4096];
@@ -86,8 +88,7 @@ double RoundTripSeconds(VK_HANDLE login) {
         }
         rounds.push_back(std::chrono::duration<double>(Clock::now() - start).count() / kCalls);
     }
-    std::ranges::nth_element(rounds, rounds.begin() + kRounds / 2);
-    return rounds[kRounds / 2];
+    return std::ranges::min(rounds);
 }
 
 // A simulated device that answers the small request and tells each link's subscription apart by the SID
