@@ -104,7 +104,12 @@ void DeliverToHost(benchmark::State& state) {
         delivered = 0;
         const auto start = std::chrono::steady_clock::now();
         device.SendRaw(bytes, connection);
-        allDelivered.wait(lock, [] { return delivered >= kEventsPerRun; });
+        // An event lost would leave the count short for good.
+        if (!allDelivered.wait_for(lock, std::chrono::seconds(30),
+                                   [] { return delivered >= kEventsPerRun; })) {
+            state.SkipWithError("events were lost");
+            break;
+        }
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -123,10 +128,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            failed = failed || run.error_occurred;
             const auto rate = run.counters.find("items_per_second");
             if (rate == run.counters.end()) continue;
             if (run.run_name.function_name == "ParseWithJsonCpp") {
                 parses = rate->second;
+                parseRates.push_back(parses);
             } else if (parses > 0) {
                 ratios.push_back(rate->second / parses);
                 events.push_back(rate->second);
@@ -134,7 +141,9 @@ public:
         }
     }
 
+    bool failed = false;
     double parses = 0;
+    std::vector<double> parseRates;
     std::vector<double> ratios;
     std::vector<double> events;
 };
@@ -157,12 +166,19 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.ratios.empty()) return 1;
+    if (reporter.ratios.empty() || reporter.failed) {
+        std::printf("row:events, none lost|failed|||MISSED\n");
+        return 1;
+    }
     const double ratio = Median(reporter.ratios);
     std::printf(
         "events delivered per second: %.0f (median of %zu rounds); ratio to JsonCpp parsing the same pushes: "
         "%.2f, from %.2f to %.2f (floor %.2f)\n",
         Median(reporter.events), reporter.ratios.size(), ratio, *std::ranges::min_element(reporter.ratios),
         *std::ranges::max_element(reporter.ratios), kFloor);
+    std::printf(
+        "row:events, none lost|%.0f events/s|JsonCpp %.0f parses/s, ratio %.2f|at least %.2f of it|%s\n",
+        Median(reporter.events), Median(reporter.parseRates), ratio, kFloor,
+        ratio >= kFloor ? "yes" : "MISSED");
     return ratio >= kFloor ? 0 : 1;
 }

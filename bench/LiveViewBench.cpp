@@ -185,5 +185,11 @@ int main(int argc, char** argv) {
     std::printf("allocations on the delivering threads: %llu in the round with most, %.4f per packet\n",
                 static_cast<unsigned long long>(mostAllocations),
                 static_cast<double>(mostAllocations) / static_cast<double>(packets));
-    return ratio >= 0.6 && mostAllocations == 0 ? 0 : 1;
+    const bool met = ratio >= 0.6 && mostAllocations == 0;
+    std::printf(
+        "row:live view into the callback|%.1f MB/s, %llu allocations|bare recv %.1f MB/s, ratio %.2f|"
+        "at least 0.6 of it|%s\n",
+        bestLibrary / 1e6, static_cast<unsigned long long>(mostAllocations), bestBare / 1e6, ratio,
+        met ? "yes" : "MISSED");
+    return met ? 0 : 1;
 }

@@ -167,13 +167,24 @@ public:
 
     // The median of the rounds' ratios; nothing when a filter left a round incomplete.
     std::optional<double> Ratio() const {
+        return Median([](double library, double floor) { return library / floor; });
+    }
+    std::optional<double> Library() const {
+        return Median([](double library, double) { return library; });
+    }
+    std::optional<double> Floor() const {
+        return Median([](double, double floor) { return floor; });
+    }
+
+    template <class Figure>
+    std::optional<double> Median(Figure figure) const {
         std::vector<double> ratios;
         for (int round = 0; round < kRounds; ++round) {
             const std::string suffix = "/round:" + std::to_string(round);
             const auto library = perRoundTrip.find("TransmitInfo" + suffix);
             const auto floor = perRoundTrip.find("BareSocket" + suffix);
             if (library == perRoundTrip.end() || floor == perRoundTrip.end()) return std::nullopt;
-            ratios.push_back(library->second / floor->second);
+            ratios.push_back(figure(library->second, floor->second));
         }
         std::ranges::nth_element(ratios, ratios.begin() + kRounds / 2);
         return ratios[kRounds / 2];
@@ -201,5 +212,9 @@ int main(int argc, char** argv) {
     if (!ratio) return 0;
     std::printf("VK_TransmitInfo takes %.2f times as long as a bare socket (target: at most %.1f)\n", *ratio,
                 velkor_test::kTargetRatio);
+    std::printf(
+        "row:small request round trip|%.1f us|bare socket %.1f us, ratio %.2f|at most %.1f times|%s\n",
+        *reporter.Library() / 1e3, *reporter.Floor() / 1e3, *ratio, velkor_test::kTargetRatio,
+        *ratio <= velkor_test::kTargetRatio ? "yes" : "MISSED");
     return *ratio <= velkor_test::kTargetRatio ? 0 : 1;
 }
