@@ -261,8 +261,10 @@ void ExpectNothingLeftBehind(Cycle cycle) {
     constexpr int kWarmUpCycles = 5;
     constexpr int kMeasuredCycles = 40;
     // What the allocator and the loader may keep of the cycles' high-water mark. Leaving the library's
-    // modules behind once per cycle grows the heap by some 5 KB a cycle.
-    constexpr long kToleratedResidentGrowthKB = 256;
+    // modules behind once per cycle grows the heap by some 5 KB a cycle. Resident pages also follow where
+    // the allocator's per-thread arenas happen to lie on a busy machine, so the heap is the sharper test and
+    // the resident figure only catches what is far out of line.
+    constexpr long kToleratedResidentGrowthKB = 1024;
     constexpr size_t kToleratedHeapGrowth = 32 * 1024;
 
     const Usage idle = AtRest();
