@@ -11,6 +11,13 @@
 namespace velkor_test {
 namespace {
 
+// The sanitizers open descriptors of their own to check a virtual call, and report a fault where they cannot.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 class ResourceShortageTest : public DeviceTest {
 protected:
     ResourceShortageTest() { AcceptSubscriptions(device); }
@@ -46,6 +53,7 @@ protected:
 };
 
 TEST_F(ResourceShortageTest, WithoutDescriptorsALoginFailsAndTheLoggedInDeviceGoesOn) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers need descriptors of their own";
     const EventSubscribeParam param = host.Param("All");
     VK_HANDLE starved = nullptr;
     int loginError = VK_OK;
