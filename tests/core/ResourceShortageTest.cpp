@@ -32,7 +32,7 @@ protected:
 
     // VK_TransmitInfo of "magicBox.getDeviceType" that allocates nothing of its own. VK_OK, or the last
     // error.
-    static int AskWithoutAllocating(VK_HANDLE on) {
+    static int AskWithoutAllocating(VK_HANDLE on, int waitMs = kWait) {
         static constexpr char kJson[] = R"({"method": "magicBox.getDeviceType"})";
         const TransmitInParam in{.dwSize = sizeof in,
                                  .json = kJson,
@@ -46,7 +46,7 @@ protected:
                              .bufferSize = sizeof buffer,
                              .jsonLength = 0,
                              .binaryLength = 0};
-        return ErrorOf(VK_TransmitInfo(on, &in, &out, kWait));
+        return ErrorOf(VK_TransmitInfo(on, &in, &out, waitMs));
     }
 
     EventHost host;
@@ -106,6 +106,28 @@ TEST_F(ResourceShortageTest, WithoutMemoryEachCallFailsWithASystemErrorAndTheNex
     const VK_HANDLE next = LogInAsHost(device, false);
     EXPECT_NE(next, nullptr) << std::hex << VK_GetLastError();
     VK_Logout(next);
+}
+
+TEST_F(ResourceShortageTest, AnEventThatArrivesWithoutMemoryLeavesTheLinkWorkingForTheNext) {
+    const VK_HANDLE subscription = host.Subscribe(login);
+    ASSERT_NE(subscription, nullptr);
+    const WireMessage starvedPush = EventPush(1, {{"AlarmLocal"}});
+    const WireMessage nextPush = EventPush(1, {{"VideoMotion"}});
+    int transaction = VK_OK;
+    {
+        const MemoryShortage shortage(MemoryShortage::kOnLibraryThreads);
+        device.Push(starvedPush);
+        // Its reply comes behind the push on the same link, so the push has been dealt with once it returns.
+        transaction = AskWithoutAllocating(login, 2'000);
+    }
+    EXPECT_NE(transaction, VK_OK);
+
+    device.Push(nextPush);
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto events = host.Events();
+        return !events.empty() && events.back().code == "VideoMotion";
+    }));
+    EXPECT_EQ(AskDeviceType(login), VK_OK);
 }
 
 }  // namespace

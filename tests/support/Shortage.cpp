@@ -4,16 +4,24 @@
 #include <cstdlib>
 #include <new>
 
+#include "foundation/Thread.h"
+
 namespace velkor_test {
 
-thread_local bool MemoryShortage::active = false;
+thread_local bool MemoryShortage::onThisThread_ = false;
+std::atomic<bool> MemoryShortage::onLibraryThreads_ = false;
+
+bool MemoryShortage::Active() {
+    return onThisThread_ ||
+           (onLibraryThreads_.load(std::memory_order_relaxed) && VELKOR::COSThread::IsLibraryThread());
+}
 
 }  // namespace velkor_test
 
 namespace {
 
 void* Allocate(std::size_t size, std::size_t alignment) noexcept {
-    if (velkor_test::MemoryShortage::active) return nullptr;
+    if (velkor_test::MemoryShortage::Active()) return nullptr;
     if (size == 0) size = 1;
     if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
     void* memory = nullptr;

@@ -30,15 +30,31 @@ private:
     std::vector<Descriptor> taken_;
 };
 
-// While one lives, every allocation through operator new on the thread that made it fails with
-// std::bad_alloc. The operators that make it so are defined in Shortage.cpp, for the whole test program.
+// While one lives, every allocation through operator new fails with std::bad_alloc on the thread that made
+// it or, for kOnLibraryThreads, on every thread of the library. The operators that make it so are in
+// Shortage.cpp, which only the program of the core tests has.
 class MemoryShortage {
 public:
-    MemoryShortage() { active = true; }
-    MemoryShortage(const MemoryShortage&) = delete;
-    ~MemoryShortage() { active = false; }
+    enum Where { kOnThisThread, kOnLibraryThreads };
 
-    static thread_local bool active;
+    explicit MemoryShortage(Where where = kOnThisThread) : where_(where) { Set(true); }
+    MemoryShortage(const MemoryShortage&) = delete;
+    ~MemoryShortage() { Set(false); }
+
+    // Whether an allocation on this thread fails now.
+    static bool Active();
+
+private:
+    void Set(bool on) {
+        if (where_ == kOnThisThread)
+            onThisThread_ = on;
+        else
+            onLibraryThreads_ = on;
+    }
+
+    Where where_;
+    static thread_local bool onThisThread_;
+    static std::atomic<bool> onLibraryThreads_;
 };
 
 }  // namespace velkor_test
