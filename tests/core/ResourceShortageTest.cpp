@@ -11,11 +11,12 @@
 namespace velkor_test {
 namespace {
 
-// The sanitizers open descriptors of their own to check a virtual call, and report a fault where they cannot.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
+// The undefined-behaviour checks, built beside the address checks, open descriptors of their own to check a
+// virtual call and report a fault where they cannot.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUndefinedBehaviourChecked = true;
 #else
-constexpr bool kSanitized = false;
+constexpr bool kUndefinedBehaviourChecked = false;
 #endif
 
 class ResourceShortageTest : public DeviceTest {
@@ -53,7 +54,8 @@ protected:
 };
 
 TEST_F(ResourceShortageTest, WithoutDescriptorsALoginFailsAndTheLoggedInDeviceGoesOn) {
-    if (kSanitized) GTEST_SKIP() << "the sanitizers need descriptors of their own";
+    if (kUndefinedBehaviourChecked)
+        GTEST_SKIP() << "the undefined-behaviour checks need descriptors of their own";
     const EventSubscribeParam param = host.Param("All");
     VK_HANDLE starved = nullptr;
     int loginError = VK_OK;
