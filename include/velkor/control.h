@@ -95,7 +95,8 @@ typedef struct ControlDeviceParam {
 
 #define VK_MAX_ARM_DETAIL_CHANNELS 256
 
-/* The alarm sources and linkages that kept a panel from being armed. */
+/* The alarm sources and linkages that kept a panel from being armed. VK_SetSubsystemArmMode writes it whole,
+ * whatever its dwSize says. */
 typedef struct ArmModeDetail {
     uint32_t dwSize;
     int32_t alarmSourceCount;

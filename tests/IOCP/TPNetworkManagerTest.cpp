@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <set>
@@ -13,6 +12,7 @@
 #include "IOCP/TPTCPClient.h"
 #include "platform/Process.h"
 #include "support/LoopbackPeer.h"
+#include "support/Shortage.h"
 
 namespace velkor_test {
 namespace {
@@ -33,23 +33,6 @@ std::set<int> OpenDescriptors() {
     }
     return open;
 }
-
-// Takes every descriptor that the process may still open, under a lowered limit, and gives all back.
-class DescriptorShortage {
-public:
-    DescriptorShortage() {
-        getrlimit(RLIMIT_NOFILE, &previous_);
-        rlimit lowered = previous_;
-        lowered.rlim_cur = std::min<rlim_t>(lowered.rlim_cur, 1024);
-        setrlimit(RLIMIT_NOFILE, &lowered);
-        for (int taken; (taken = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken_.emplace_back(taken);
-    }
-    ~DescriptorShortage() { setrlimit(RLIMIT_NOFILE, &previous_); }
-
-private:
-    rlimit previous_{};
-    std::vector<Descriptor> taken_;
-};
 
 TEST(NetworkManager, StartsTheWorkersItIsAskedForAndStopEndsThemAll) {
     const size_t byDefault = 2 * static_cast<size_t>(platform::ProcessorCount()) + 2;
