@@ -1,5 +1,6 @@
 // The device link's byte stream: cut into frames, routed to waiting requests and subscriptions, put
-// together from chunks and decoded. The first byte sets how many bytes each receive brings.
+// together from chunks and decoded; a legacy answer is read as the login reads it. The first byte sets how
+// many bytes each receive brings.
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/Net/Dispatch.h"
 #include "core/Net/TcpSocket.h"
 #include "core/Subscriber.h"
+#include "core/login/LoginRequests.h"
 
 using namespace VELKOR;
 
@@ -60,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         input = input.subspan(taken);
         for (Bytes frame = CTcpSocket::CutFrame(stream); !frame.empty();
              frame = CTcpSocket::CutFrame(stream)) {
+            // The login reads the probe's answer from the link's capture, which keeps every small frame.
+            (void)DecodeProbeAnswer(frame);
             DispatchDeviceMessage(device, frame);
         }
         if (stream.Unread().size() == stream.Capacity()) stream.Clear();
