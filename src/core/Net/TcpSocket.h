@@ -62,8 +62,11 @@ public:
 
     void Close() override;
 
+    // The cut itself, for the tests.
+    static Bytes CutFrame(NET_TOOL::StreamBuffer& stream);
+
 private:
-    Bytes NextMessage(NET_TOOL::StreamBuffer& stream) override;
+    Bytes NextMessage(NET_TOOL::StreamBuffer& stream) override { return CutFrame(stream); }
     void OnMessage(Bytes frame) override;
     void OnConnectionStart() override;
     void OnDisconnect() override;
