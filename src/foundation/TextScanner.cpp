@@ -28,8 +28,10 @@ size_t FindBytes(std::string_view text, std::string_view pattern) {
 }
 
 size_t FindBytesNoCase(std::string_view text, std::string_view pattern) {
-    const auto match = std::ranges::search(text, pattern, {}, ToLowerAscii, ToLowerAscii);
-    return match.empty() ? kNowhere : static_cast<size_t>(match.begin() - text.begin());
+    if (pattern.empty()) return kNowhere;
+    const auto sameLetter = [](char a, char b) { return ToLowerAscii(a) == ToLowerAscii(b); };
+    const auto match = std::search(text.begin(), text.end(), pattern.begin(), pattern.end(), sameLetter);
+    return match == text.end() ? kNowhere : static_cast<size_t>(match - text.begin());
 }
 
 void CTextScanner::SetText(std::string_view text) {
