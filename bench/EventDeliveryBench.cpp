@@ -14,6 +14,7 @@
 #include <json/json.h>
 #include <velkor/velkor.h>
 
+#include "support/HostLogin.h"
 #include "support/SimulatedDevice.h"
 #include "support/device/EventPushes.h"
 
@@ -74,15 +75,7 @@ void DeliverToHost(benchmark::State& state) {
     VK_Startup(4);
     SimulatedDevice device({.record = false});
     AcceptSubscriptions(device);
-    const Credentials account = device.Account();
-    LoginInParam in{.dwSize = sizeof in,
-                    .address = device.Address(),
-                    .port = device.Port(),
-                    .userName = account.user.c_str(),
-                    .password = account.password.c_str(),
-                    .skipProbe = VK_TRUE};
-    LoginOutParam out{.dwSize = sizeof out};
-    const VK_HANDLE login = VK_Login(&in, &out);
+    const VK_HANDLE login = LogInAsHost(device, false);
     EventSubscribeParam param{
         .dwSize = sizeof param, .codes = {sizeof(EventCodeList), "All"}, .callback = CountEvent};
     const VK_HANDLE subscription = login ? VK_Subscribe(login, &param, nullptr, 5000) : nullptr;

@@ -33,6 +33,8 @@
 namespace NET_TOOL {
 
 struct OpensslApi {
+// The argument names a member and a function; it cannot be parenthesised.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define VELKOR_DECLARE_ENTRY(name) decltype(&::name) name = nullptr;
     VELKOR_CRYPTO_ENTRY_POINTS(VELKOR_DECLARE_ENTRY)
     VELKOR_SSL_ENTRY_POINTS(VELKOR_DECLARE_ENTRY)

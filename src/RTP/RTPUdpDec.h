@@ -26,7 +26,7 @@ public:
 
     // A frame ends at a marker or before a new timestamp, so one packet can complete two. False when the
     // packet was not used; a malformed one takes its frame with it, and the stream goes on with the next.
-    bool PutPacket(Bytes packet, const FrameSink& deliver);
+    bool PutPacket(Bytes bytes, const FrameSink& deliver);
 
     // Forgets the frame being collected.
     void Reset();

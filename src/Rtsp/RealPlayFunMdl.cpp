@@ -171,7 +171,7 @@ int CRealPlayFunMdl::StopRealPlay(VK_HANDLE play) {
     return ClosePlay(*record);
 }
 
-void CRealPlayFunMdl::ReleasePlays(std::vector<std::shared_ptr<PlayRecord>> records) {
+void CRealPlayFunMdl::ReleasePlays(const std::vector<std::shared_ptr<PlayRecord>>& records) {
     for (const auto& record : records) ClosePlay(*record);
 }
 
@@ -181,7 +181,7 @@ int CRealPlayFunMdl::Stop() {
         std::scoped_lock lock(mutex_);
         records.swap(plays_);
     }
-    ReleasePlays(std::move(records));
+    ReleasePlays(records);
     return VK_OK;
 }
 
@@ -193,7 +193,7 @@ int CRealPlayFunMdl::ReleaseDevice(CDevice& device) {
         std::copy_if(plays_.begin(), plays_.end(), std::back_inserter(records), isOfDevice);
         std::erase_if(plays_, isOfDevice);
     }
-    ReleasePlays(std::move(records));
+    ReleasePlays(records);
     return VK_OK;
 }
 

@@ -56,7 +56,7 @@ public:
 private:
     struct PlayRecord;
 
-    static int OnStreamData(COperateStream& stream, const StreamMediaRecord& record, size_t recordSize,
+    static int OnStreamData(COperateStream& stream, const StreamMediaRecord& media, size_t recordSize,
                             const int* kind, void* user);
 
     std::shared_ptr<PlayRecord> Find(VK_HANDLE play) const;
@@ -64,7 +64,7 @@ private:
     template <class Operation>
     int OnRender(VK_HANDLE play, Operation operation);
     int ClosePlay(PlayRecord& record);
-    void ReleasePlays(std::vector<std::shared_ptr<PlayRecord>> records);
+    void ReleasePlays(const std::vector<std::shared_ptr<PlayRecord>>& records);
 
     CRenderManagerMdl& renders_;
 

@@ -54,7 +54,8 @@ int CRtspReqParser::SetHeader(int method, const char* name, const char* value) {
 std::string CRtspReqParser::BuildRequestLocked(int method, std::string_view url, std::string_view extra1,
                                                std::string_view extra2, bool record) {
     std::string lines;
-    for (const auto& [name, value] : headers_[method]) lines += name + ": " + value + "\r\n";
+    for (const auto& [name, value] : headers_[method])
+        lines.append(name).append(": ").append(value).append("\r\n");
     ++cseq_;
     std::string request = Format("%s %s RTSP/%.1f\r\nUser-Agent: %s\r\nCSeq: %u\r\n",
                                  std::string(RtspMethodName(method)).c_str(), std::string(url).c_str(), 1.0,

@@ -198,7 +198,7 @@ bool CSdpParser::ParseLine(std::string_view line) {
                 media->connections.push_back(std::move(*connection));
             } else {
                 // A session has one connection; a later line replaces it.
-                session_.connections.assign(1, std::move(*connection));
+                session_.connections.assign(1, *connection);
             }
             return true;
         }

@@ -168,7 +168,7 @@ bool ParseSectionTable(JsonView value, std::span<WeekTimeSection> sections, int 
 bool BuildSectionTable(Json::Value& value, std::span<const WeekTimeSection> sections, int perRow) {
     const int rows = WholeRows(sections, perRow);
     for (int i = 0; i < rows; ++i)
-        BuildWeekSectionArray(Element(value, i), sections.subspan(i * perRow, perRow));
+        BuildWeekSectionArray(Element(value, i), sections.subspan(static_cast<size_t>(i) * perRow, perRow));
     return rows > 0;
 }
 
@@ -183,7 +183,7 @@ bool ParseWeekSchedule(JsonView value, WeekSchedule& schedule) {
 
 void BuildWeekSchedule(Json::Value& value, const WeekSchedule& schedule) {
     const int rows = kDaysPerWeek + (schedule.hasEighthRow ? 1 : 0);
-    BuildSectionTable(value, FirstOf(schedule.sections, rows * kSectionsPerDay), kSectionsPerDay);
+    BuildSectionTable(value, FirstOf(schedule.sections, int64_t{rows} * kSectionsPerDay), kSectionsPerDay);
 }
 
 }  // namespace VELKOR

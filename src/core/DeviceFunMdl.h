@@ -25,7 +25,7 @@ public:
     // Ends the pending login tasks and logs every device out.
     int Stop() override;
 
-    void SetNetworkParam(const NetworkParam* param);
+    void SetNetworkParam(const NetworkParam* host);
     NetworkParam GetNetworkParam() const;
     int SetSecureKeyLength(const SecureKeyLengthParam* in, const SecureKeyLengthResult* out);
 

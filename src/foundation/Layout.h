@@ -112,6 +112,8 @@ constexpr size_t AlignUp(size_t offset, size_t alignment) {
 template <class M>
 constexpr MemberLayout PlaceMember(size_t& end) {
     using Element = std::remove_all_extents_t<M>;
+    // M may be a pointer member, whose own size is the one wanted.
+    // NOLINTNEXTLINE(bugprone-sizeof-expression)
     MemberLayout member{.offset = AlignUp(end, alignof(M)), .size = sizeof(M), .elementSize = sizeof(M)};
     if constexpr (std::is_array_v<M> && std::same_as<Element, char>) {
         member.isText = true;

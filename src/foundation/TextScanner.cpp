@@ -29,9 +29,10 @@ size_t FindBytes(std::string_view text, std::string_view pattern) {
 
 size_t FindBytesNoCase(std::string_view text, std::string_view pattern) {
     // Not std::ranges::search: clang 14 cannot compile the subrange that it returns with this libstdc++.
-    const auto match = std::search(text.begin(), text.end(), pattern.begin(), pattern.end(),
-                                   [](char a, char b) { return ToLowerAscii(a) == ToLowerAscii(b); });
-    return pattern.empty() || match == text.end() ? kNowhere : static_cast<size_t>(match - text.begin());
+    if (pattern.empty()) return kNowhere;
+    const auto sameLetter = [](char a, char b) { return ToLowerAscii(a) == ToLowerAscii(b); };
+    const auto match = std::search(text.begin(), text.end(), pattern.begin(), pattern.end(), sameLetter);
+    return match == text.end() ? kNowhere : static_cast<size_t>(match - text.begin());
 }
 
 void CTextScanner::SetText(std::string_view text) {

@@ -1,10 +1,9 @@
 #include "platform/Clock.h"
 
-#include <time.h>
-
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <ctime>
 
 namespace platform {
 namespace {

@@ -11,7 +11,7 @@ namespace VELKOR::qzplay {
 namespace {
 
 // The picture size is the peer's word, and the decoder allocates by it.
-constexpr int64_t kMaxPixels = 8192 * 4320;
+constexpr int64_t kMaxPixels = int64_t{8192} * 4320;
 constexpr int kMaxFrameRate = 1000;
 constexpr int kG711SampleRate = 8000;
 

@@ -278,6 +278,26 @@ TEST(TextScanner, ReadsHostsOfEveryForm) {
     }
 }
 
+TEST(TextScanner, FindsBytesWithAndWithoutCase) {
+    constexpr size_t kNowhere = std::string_view::npos;
+    const struct {
+        std::string_view text, pattern;
+        size_t exact, anyCase;
+    } cases[] = {
+        {"Content-Length: 5", "content-length", kNowhere, 0},
+        {"a CSeq: 2", "CSEQ", kNowhere, 2},
+        {"tail END", "end", kNowhere, 5},
+        {"same", "same", 0, 0},
+        {"short", "shorter", kNowhere, kNowhere},
+        {"text", "", kNowhere, kNowhere},
+        {"", "x", kNowhere, kNowhere},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindBytes(c.text, c.pattern), c.exact) << c.text << " / " << c.pattern;
+        EXPECT_EQ(FindBytesNoCase(c.text, c.pattern), c.anyCase) << c.text << " / " << c.pattern;
+    }
+}
+
 TEST(TextScanner, WalksLinesAndRuns) {
     CTextScanner scanner("abc\r\n");
     EXPECT_EQ(scanner.ReadUntilAny("\r\n"), "abc");

@@ -13,6 +13,8 @@ namespace VELKOR {
 
 // Any of them may be null.
 struct PlayEntryPoints {
+// The argument names a member and a function; it cannot be parenthesised.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define VELKOR_DECLARE(name) decltype(&PLAY_##name) name = nullptr;
     VELKOR_PLAY_ENTRY_POINTS(VELKOR_DECLARE)
 #undef VELKOR_DECLARE

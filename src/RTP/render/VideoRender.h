@@ -19,6 +19,8 @@ class CPlayLibrary;
 
 // A host's window. Null asks for no render at all, NoWindow() for a render that shows nothing.
 using Window = void*;
+// The host spells this window as all bits set; it is never dereferenced.
+// NOLINTNEXTLINE(performance-no-int-to-ptr)
 inline Window NoWindow() { return reinterpret_cast<Window>(intptr_t{-1}); }
 
 enum class StreamMode { kLive, kRecording };

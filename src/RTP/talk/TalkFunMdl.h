@@ -61,8 +61,8 @@ public:
     int Stop() override;
     int ReleaseDevice(CDevice& device) override;
 
-    HandleOrError StartTalk(CDevice& device, const StartTalkParam* param, int32_t reserved);
-    int SendTalkData(VK_HANDLE talk, const TalkDataParam* param);
+    HandleOrError StartTalk(CDevice& device, const StartTalkParam* in, int32_t reserved);
+    int SendTalkData(VK_HANDLE talk, const TalkDataParam* in);
     int StopTalk(VK_HANDLE talk);
 
     // Sets the last error itself.
@@ -77,8 +77,8 @@ public:
     int AudioBroadcastDelDev(CDevice& device);
 
     // For VK_ControlDevice.
-    static int Refuse(CDevice& device, const TalkRefuseParam* param, int waitMs);
-    static int RemoteTalkControl(CDevice& device, const TalkControlParam* param, int waitMs);
+    static int Refuse(CDevice& device, const TalkRefuseParam* in, int waitMs);
+    static int RemoteTalkControl(CDevice& device, const TalkControlParam* in, int waitMs);
 
 private:
     // What the local renderer and the microphone work with, from the audio format read last.

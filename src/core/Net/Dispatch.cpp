@@ -1,5 +1,9 @@
 #include "core/Net/Dispatch.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include <velkor/errors.h>
 
 #include "core/Device.h"

@@ -42,7 +42,7 @@ private:
     std::filesystem::path path_;
     std::unique_ptr<std::FILE, Closer> file_;
     bool openAttempted_ = false;
-    uint64_t maxSize_ = 5 * 1024 * 1024;
+    uint64_t maxSize_ = uint64_t{5} * 1024 * 1024;
     uint64_t sizeAtFailedRoll_ = 0;
     uint32_t maxCopies_ = 1;
     uint32_t lastCopy_ = 0;
