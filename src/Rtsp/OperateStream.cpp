@@ -28,8 +28,16 @@ int COperateStream::Start(const std::string& url, float /*speed*/) {
         LOG_ERROR("CRtspClientSession::Start() error");
         session->Stop();
     }
-    std::scoped_lock lock(mutex_);
-    session_ = std::move(session);
+    {
+        std::scoped_lock lock(mutex_);
+        if (!closed_) {
+            session_ = std::move(session);
+            return result < 0 ? -1 : result;
+        }
+    }
+    // Closed while the session was starting: by the stream's own callback, whose packets may flow before
+    // Start returns, or by another thread. That Close found no session to stop, so it falls to us.
+    session->Stop();
     return result < 0 ? -1 : result;
 }
 
@@ -38,6 +46,7 @@ void COperateStream::Close() {
     std::unique_ptr<CRtspClientSession> session;
     {
         std::scoped_lock lock(mutex_);
+        closed_ = true;
         session.swap(session_);
     }
     if (session) session->Stop();

@@ -71,8 +71,9 @@ private:
     StreamDescriptor descriptor_;
     Gate gate_;  // admits the deliveries until Close
 
-    std::mutex mutex_;  // guards session_
+    std::mutex mutex_;  // guards session_ and closed_
     std::unique_ptr<CRtspClientSession> session_;
+    bool closed_ = false;  // a session that starts from now on is stopped at once
 };
 
 }  // namespace VELKOR
