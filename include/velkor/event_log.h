@@ -18,8 +18,8 @@ typedef struct EventLogResult {
     int32_t returnedLength; /* out: the size of that structure */
 } EventLogResult;
 
-/* Reads one event. Blocks. The buffer receives the detail structure of the event's code; alarmType and
- * returnedLength are written whatever the outcome.
+/* Reads one event. Blocks. The buffer receives the detail structure of the event's code and returnedLength
+ * its size; alarmType is written whatever the outcome.
  * Fails with VK_ERROR_INVALID_PARAM without `in` or `out`, and with VK_ERROR_BAD_REPLY when the device has no
  * such event, its code is none of the six below, or the buffer is too small for its structure (then
  * alarmType tells which it is). */

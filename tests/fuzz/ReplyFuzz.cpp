@@ -6,6 +6,8 @@
 
 #include "IOCP/TPNetworkManager.h"
 #include "RTP/talk/VideoTalkPeerRequests.h"
+#include "alarm_access/alarm/AlarmObjects.h"
+#include "alarm_access/alarm/EventLogRequest.h"
 #include "alarm_access/doors/DoorRequests.h"
 #include "alarm_access/events/EventRequests.h"
 #include "alarm_access/records/FinderRequests.h"
@@ -16,7 +18,10 @@
 #include "core/login/LoginRequests.h"
 #include "core/requests/IdentityRequests.h"
 #include "core/requests/MethodRequests.h"
+#include "core/requests/TransmitRequests.h"
+#include "management/config/AreaArming.h"
 #include "management/config/ConfigRequest.h"
+#include "management/config/DeviceObjects.h"
 #include "management/file/FileRequests.h"
 #include "management/log/LogRequests.h"
 #include "management/upgrade/UpgradeRequests.h"
@@ -36,6 +41,18 @@ CDevice& LoginDevice() {
     static const auto device =
         std::make_shared<CDevice>(LoginAccount{}, CTcpSocket::Create(manager, 1), settings);
     return *device;
+}
+
+// Where replies that fill the host's memory put it.
+template <class Result>
+Result& HostResult(int32_t capacity) {
+    static std::vector<char> buffer(static_cast<size_t>(capacity));
+    static Result result = [] {
+        Result blank = Blank<Result>();
+        blank.buffer = buffer.data();
+        return blank;
+    }();
+    return result;
 }
 
 using Make = std::function<std::unique_ptr<IPDU>()>;
@@ -99,6 +116,23 @@ const std::vector<Make>& Requests() {
         Of<CReqEventAttach>("All"),
         Of<CReqEventDetach>("All", 1u, 1u),
         Of<CReqEventManagerCaps>(),
+        [] {
+            auto& out = HostResult<TransmitOutParam>(4096);
+            out.bufferSize = 4096;
+            return std::make_unique<CReqTransmit>(R"({"method": "fuzz.ask"})", out);
+        },
+        Of<CReqAccessAppHelperDevSeflTest>(1),
+        [] {
+            auto& out = HostResult<EventLogResult>(2048);
+            out.bufferLength = 2048;
+            return std::make_unique<CReqGetAlarmEventLog>(7, out);
+        },
+        [] { return std::make_unique<CReqArmMode>(LoginDevice(), Blank<SubsystemArmModeParam>()); },
+        [] { return std::make_unique<CReqSetDefenceArmMode>(LoginDevice(), Blank<DefenceArmModeParam>()); },
+        [] {
+            return std::make_unique<CReqSetArmModeEx>("alarm.setArmMode", LoginDevice(), "", Json::Value());
+        },
+        Of<CReqSignedInstance>("devStorage.factory.instance"),
     };
     return requests;
 }

@@ -30,24 +30,6 @@ protected:
     int OnReply(JsonView root) override { return root["result"].AsBool() ? VK_OK : VK_ERROR_BAD_REPLY; }
 };
 
-// Any zone that the device names failed to arm, whatever "result" says.
-class CReqSetArmModeEx : public CReqPanelCommand {
-public:
-    using CReqPanelCommand::CReqPanelCommand;
-
-    const ArmModeDetail& GetDetail() const { return detail_; }
-
-protected:
-    int OnReply(JsonView root) override {
-        ReadArmModeDetail(root["params"]["detail"], detail_);
-        if (detail_.alarmSourceCount > 0 || detail_.alarmLinkCount > 0) return VK_ERROR_FAILED;
-        return root["result"].AsBool() ? VK_OK : VK_ERROR_FAILED;
-    }
-
-private:
-    ArmModeDetail detail_ = MakeVersioned<ArmModeDetail>();
-};
-
 Json::Value ArmModeParams(int32_t mode) { return OneParam("mode", kArmModes.ToJson(mode)); }
 
 template <class Request>
@@ -70,6 +52,12 @@ void StoreArmResult(const ArmModeDetail& detail, ControlDeviceResult* host) {
 }
 
 }  // namespace
+
+int CReqSetArmModeEx::OnReply(JsonView root) {
+    ReadArmModeDetail(root["params"]["detail"], detail_);
+    if (detail_.alarmSourceCount > 0 || detail_.alarmLinkCount > 0) return VK_ERROR_FAILED;
+    return root["result"].AsBool() ? VK_OK : VK_ERROR_FAILED;
+}
 
 int CAlarmFunMdl::StartAlarmBell(CDevice& device, const AlarmBellParam* in, int waitMs) {
     return RingBell<CReqAlarmBellStart>(device, in, waitMs);

@@ -70,4 +70,18 @@ void WriteZones(Json::Value& params, int32_t localCount, const int32_t* local, i
 // array; a list that is not there counts 0.
 void ReadArmModeDetail(JsonView detail, ArmModeDetail& out);
 
+// Arms the whole panel. Any zone that the device names failed to arm, whatever "result" says.
+class CReqSetArmModeEx : public CReqPanelCommand {
+public:
+    using CReqPanelCommand::CReqPanelCommand;
+
+    const ArmModeDetail& GetDetail() const { return detail_; }
+
+protected:
+    int OnReply(JsonView root) override;
+
+private:
+    ArmModeDetail detail_ = MakeVersioned<ArmModeDetail>();
+};
+
 }  // namespace VELKOR

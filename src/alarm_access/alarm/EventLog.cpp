@@ -4,9 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include <velkor/event_log.h>
-
 #include "alarm_access/AlarmFunMdl.h"
+#include "alarm_access/alarm/EventLogRequest.h"
 #include "alarm_access/events/EventCodeTable.h"
 #include "converters/UtcTime.h"
 #include "core/Transaction.h"
@@ -210,45 +209,31 @@ std::optional<std::vector<uint8_t>> DecodeEventLogInfo(JsonView info, int32_t& a
     return row->decode(info, ReadCommon(info));
 }
 
-class CReqGetAlarmEventLog : public IPDU {
-public:
-    static constexpr std::string_view kMethod = "LogFunc.getEventLog";
-
-    CReqGetAlarmEventLog(int32_t eventId, EventLogResult& result)
-        : IPDU(kMethod), eventId_(eventId), result_(result) {}
-
-private:
-    bool FillParams(Json::Value& root) const override {
-        root["object"] = Head().object;
-        root["params"]["eventID"] = eventId_;
-        return true;
-    }
-
-    int OnReply(JsonView root) override {
-        const JsonView info = root["params"]["eventInfo"];
-        int32_t alarmType = 0;
-        const auto detail = DecodeEventLogInfo(info, alarmType);
-        if (!detail) return VK_ERROR_BAD_REPLY;
-        result_.alarmType = alarmType;
-        const auto size = static_cast<int32_t>(detail->size());
-        // No memory counts as too little.
-        if (!result_.buffer || result_.bufferLength < size) {
-            LOG_ERROR("Failed to copy alarm event data, user buffer len = %d and event data len = %d",
-                      result_.bufferLength, size);
-            return VK_ERROR_BAD_REPLY;
-        }
-        std::memcpy(result_.buffer, detail->data(), detail->size());
-        result_.returnedLength = size;
-        return VK_OK;
-    }
-
-    int OnAttachment(JsonView root, Bytes) override { return OnReply(root); }
-
-    const int32_t eventId_;
-    EventLogResult& result_;
-};
-
 }  // namespace
+
+bool CReqGetAlarmEventLog::FillParams(Json::Value& root) const {
+    root["object"] = Head().object;
+    root["params"]["eventID"] = eventId_;
+    return true;
+}
+
+int CReqGetAlarmEventLog::OnReply(JsonView root) {
+    const JsonView info = root["params"]["eventInfo"];
+    int32_t alarmType = 0;
+    const auto detail = DecodeEventLogInfo(info, alarmType);
+    if (!detail) return VK_ERROR_BAD_REPLY;
+    result_.alarmType = alarmType;
+    const auto size = static_cast<int32_t>(detail->size());
+    // No memory counts as too little.
+    if (!result_.buffer || result_.bufferLength < size) {
+        LOG_ERROR("Failed to copy alarm event data, user buffer len = %d and event data len = %d",
+                  result_.bufferLength, size);
+        return VK_ERROR_BAD_REPLY;
+    }
+    std::memcpy(result_.buffer, detail->data(), detail->size());
+    result_.returnedLength = size;
+    return VK_OK;
+}
 
 int CAlarmFunMdl::GetEventLog(CDevice& device, const EventLogQuery* in, EventLogResult* out, int waitMs) {
     if (!in || !out) return VK_ERROR_INVALID_PARAM;
@@ -256,7 +241,8 @@ int CAlarmFunMdl::GetEventLog(CDevice& device, const EventLogQuery* in, EventLog
     EventLogResult result = WorkingCopy(*out);
     CReqGetAlarmEventLog request(query.eventId, result);
     const int error = SendRequestSyncWithAttachment(device, request, waitMs);
-    // The host learns the event's code and its size also when the buffer was too small.
+    // The host learns the event's code, and so the structure that it needs, also when the buffer was too
+    // small.
     if (Covers(*out, &EventLogResult::alarmType)) out->alarmType = result.alarmType;
     if (Covers(*out, &EventLogResult::returnedLength)) out->returnedLength = result.returnedLength;
     return error;

@@ -1,64 +1,41 @@
 // The host's own requests, and the device's self-test.
 #include "core/DeviceFunMdl.h"
 #include "core/Transaction.h"
+#include "core/requests/TransmitRequests.h"
 #include "foundation/Log.h"
 
 namespace VELKOR {
-namespace {
 
-// Has no method name of its own, which is why it is never sealed.
-class CReqTransmit : public IPDU {
-public:
-    CReqTransmit(std::string_view json, TransmitOutParam& out) : IPDU(""), json_(json), out_(out) {}
-
-    std::optional<std::string> Encode() const override {
-        Json::Value root;
-        if (!ParseJson(json_, root)) {
-            LOG_ERROR("Failed To Parse Input Json.");
-            return std::nullopt;
-        }
-        Member(root, "session") = Head().session;
-        Member(root, "id") = Head().id;
-        return WriteJson(root);
+std::optional<std::string> CReqTransmit::Encode() const {
+    Json::Value root;
+    if (!ParseJson(json_, root)) {
+        LOG_ERROR("Failed To Parse Input Json.");
+        return std::nullopt;
     }
+    Member(root, "session") = Head().session;
+    Member(root, "id") = Head().id;
+    return WriteJson(root);
+}
 
-    int Decode(std::string_view json) override { return DecodeWithAttachment(json, {}); }
-
-    int DecodeWithAttachment(std::string_view json, Bytes tail) override {
-        const auto length = static_cast<int32_t>(json.size() + tail.size());
-        if (length > out_.bufferSize) {
-            LOG_ERROR("(nJsonLen + nBinaryLen):%d > nOutBufferSize:%d", length, out_.bufferSize);
-            return VK_ERROR_BAD_REPLY;
-        }
-        std::ranges::copy(AsText(tail), std::ranges::copy(json, out_.buffer).out);
-        out_.jsonLength = static_cast<int32_t>(json.size());
-        out_.binaryLength = static_cast<int32_t>(tail.size());
-
-        Json::Value root;
-        if (!ParseJson(json, root)) {
-            LOG_ERROR("Failed to Parse.");
-            return VK_ERROR_BAD_REPLY;
-        }
-        const int status = OnReply(root);
-        if (status != VK_OK) LOG_ERROR("result error.");
-        return status;
+int CReqTransmit::DecodeWithAttachment(std::string_view json, Bytes tail) {
+    const auto length = static_cast<int32_t>(json.size() + tail.size());
+    if (length > out_.bufferSize) {
+        LOG_ERROR("(nJsonLen + nBinaryLen):%d > nOutBufferSize:%d", length, out_.bufferSize);
+        return VK_ERROR_BAD_REPLY;
     }
+    std::ranges::copy(AsText(tail), std::ranges::copy(json, out_.buffer).out);
+    out_.jsonLength = static_cast<int32_t>(json.size());
+    out_.binaryLength = static_cast<int32_t>(tail.size());
 
-private:
-    std::string_view json_;
-    TransmitOutParam& out_;
-};
-
-class CReqAccessAppHelperDevSeflTest : public JsonReqRes {
-public:
-    explicit CReqAccessAppHelperDevSeflTest(int32_t item) : JsonReqRes("AccessAppHelper.devSelfTest") {
-        SetParams(OneParam("selfTestItem", item));
+    Json::Value root;
+    if (!ParseJson(json, root)) {
+        LOG_ERROR("Failed to Parse.");
+        return VK_ERROR_BAD_REPLY;
     }
-
-    int32_t Outcome() const { return static_cast<int32_t>(GetResult()["selfTestResult"].AsUInt()); }
-};
-
-}  // namespace
+    const int status = OnReply(root);
+    if (status != VK_OK) LOG_ERROR("result error.");
+    return status;
+}
 
 int CDeviceFunMdl::TransmitInfo(CDevice& device, const TransmitInParam* hostIn, TransmitOutParam* hostOut,
                                 int waitMs) {

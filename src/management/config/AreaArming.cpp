@@ -31,34 +31,26 @@ Json::Value AreaParams(int32_t channel, int32_t mode) {
     return params;
 }
 
-// What stood in the way comes also with a refusal.
-class CReqArmMode : public CReqPanelCommand {
-public:
-    CReqArmMode(const CDevice& device, const SubsystemArmModeParam& area)
-        : CReqPanelCommand("alarmSubregion.setArmMode", device, FieldText(area.password),
-                           AreaParams(area.channel, area.mode)) {}
+}  // namespace
 
-    const ArmModeDetail& GetDetail() const { return detail_; }
+CReqArmMode::CReqArmMode(const CDevice& device, const SubsystemArmModeParam& area)
+    : CReqPanelCommand("alarmSubregion.setArmMode", device, FieldText(area.password),
+                       AreaParams(area.channel, area.mode)) {}
 
-protected:
-    int OnReply(JsonView root) override {
-        ReadArmModeDetail(root["params"]["detail"], detail_);
-        return root["result"].AsBool() ? VK_OK : VK_ERROR_FAILED;
-    }
+int CReqArmMode::OnReply(JsonView root) {
+    ReadArmModeDetail(root["params"]["detail"], detail_);
+    return root["result"].AsBool() ? VK_OK : VK_ERROR_FAILED;
+}
 
-private:
-    ArmModeDetail detail_ = MakeVersioned<ArmModeDetail>();
-};
+CReqSetDefenceArmMode::CReqSetDefenceArmMode(const CDevice& device, const DefenceArmModeParam& area)
+    : CReqPanelCommand("alarm.setDefenceMode", device, FieldText(area.password),
+                       AreaParams(area.channel, area.mode)) {}
 
-class CReqSetDefenceArmMode : public CReqPanelCommand {
-public:
-    CReqSetDefenceArmMode(const CDevice& device, const DefenceArmModeParam& area)
-        : CReqPanelCommand("alarm.setDefenceMode", device, FieldText(area.password),
-                           AreaParams(area.channel, area.mode)) {}
+int CReqSetDefenceArmMode::OnReply(JsonView root) {
+    return root["result"].AsBool() ? VK_OK : VK_ERROR_BAD_REPLY;
+}
 
-protected:
-    int OnReply(JsonView root) override { return root["result"].AsBool() ? VK_OK : VK_ERROR_BAD_REPLY; }
-};
+namespace {
 
 template <size_t N>
 bool ReadArmStates(JsonView params, ArmStateList& list, const NameTable<N>& names) {

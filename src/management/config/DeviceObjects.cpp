@@ -6,19 +6,6 @@
 namespace VELKOR {
 namespace {
 
-// A storage object's id may come as a negative number.
-class CReqSignedInstance : public CReqInstance {
-public:
-    using CReqInstance::CReqInstance;
-
-protected:
-    int OnReply(JsonView root) override {
-        const JsonView result = root["result"];
-        SetObject(result.AsUInt() != 0 ? result.AsUInt() : static_cast<uint32_t>(result.AsInt()));
-        return ObjectId() != 0 ? VK_OK : VK_ERROR_FAILED;
-    }
-};
-
 using CReqConfigInstance = InstanceRequest<"configManager.factory.instance">;
 using CReqConfigDestroy = PlainRequest<"configManager.destroy">;
 using CReqAudioEncDevInstance = InstanceRequest<"devAudioEncode.factory.instance">;
@@ -35,6 +22,12 @@ using CReqWorkDirectoryDestroy = PlainRequest<"workDirectory.destroy">;
 Json::Value NameParam(std::string_view name) { return OneParam("name", AnsiToUtf8String(name)); }
 
 }  // namespace
+
+int CReqSignedInstance::OnReply(JsonView root) {
+    const JsonView result = root["result"];
+    SetObject(result.AsUInt() != 0 ? result.AsUInt() : static_cast<uint32_t>(result.AsInt()));
+    return ObjectId() != 0 ? VK_OK : VK_ERROR_FAILED;
+}
 
 DeviceObject ConfigInstance(CDevice& device) {
     return DeviceObject::Open<CReqConfigDestroy>(device, CReqConfigInstance());

@@ -7,6 +7,15 @@
 
 namespace VELKOR {
 
+// Makes a device object whose id may come as a negative number, as storage objects do.
+class CReqSignedInstance : public CReqInstance {
+public:
+    using CReqInstance::CReqInstance;
+
+protected:
+    int OnReply(JsonView root) override;
+};
+
 DeviceObject ConfigInstance(CDevice& device);
 DeviceObject AudioEncodeInstance(CDevice& device, int32_t channel, int32_t streamType);
 DeviceObject VideoInputInstance(CDevice& device, int32_t channel);
