@@ -1,5 +1,7 @@
 #include "foundation/legacy/UserTextReader.h"
 
+#include <type_traits>
+
 #include <velkor/errors.h>
 
 #include "foundation/Log.h"
@@ -16,6 +18,7 @@ constexpr size_t kMaxUsers = 200;
 constexpr size_t kMaxShortItemLength = 1024;
 constexpr int kRightIdSize = 32;
 constexpr size_t kMaxRightDigits = 7;
+constexpr size_t kMaxShortUserRightsLength = 800;
 
 constexpr size_t kRightFields = 3;
 constexpr size_t kGroupFields = 4;
@@ -79,6 +82,10 @@ bool StoreUser(const Fields& fields, auto& user, const UserLimits& limits) {
     if (fields.size() > kUserFields) {
         if (fields.back().size() != 1) return false;
         user.flag = fields.back() != "0";
+    }
+    // The short record's rights text had a field of its own, which a longer text does not fit.
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(user)>, ShortUserRecord>) {
+        if (fields[4].size() > kMaxShortUserRightsLength) return false;
     }
     user.groupId = LeadingInt(fields[3]);
     return StoreAccount(fields, 4, user, limits) &&

@@ -63,6 +63,9 @@ TEST(LegacyUserTexts, TheSeventhUserFieldIsAFlag) {
     EXPECT_EQ(user.flag, 1);
     EXPECT_EQ(ParseUserText("3:li:pw:1:4,5:memo", user, hasFlag), VK_OK);
     EXPECT_FALSE(hasFlag);
+    // The rights text has 800 characters at most, however few ids it names.
+    EXPECT_EQ(ParseUserText("3:li:pw:1:4" + std::string(796, ',') + ":memo", user, hasFlag), VK_OK);
+    EXPECT_LT(ParseUserText("3:li:pw:1:4" + std::string(800, ',') + ":memo", user, hasFlag), 0);
 }
 
 TEST(LegacyUserTexts, TheLongFormTrimsAndCuts) {
