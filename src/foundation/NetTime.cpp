@@ -1,5 +1,6 @@
 #include "foundation/NetTime.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "foundation/Text.h"
@@ -15,7 +16,12 @@ bool TextToNetTime(std::string_view text, NetTime& time) {
 }
 
 std::string NetTimeToText(const NetTime& time) {
-    return Format("%d-%d-%d %d:%d:%d", time.year, time.month, time.day, time.hour, time.minute, time.second);
+    // What a device's time field holds.
+    constexpr size_t kMaxLength = 63;
+    std::string text =
+        Format("%d-%d-%d %d:%d:%d", time.year, time.month, time.day, time.hour, time.minute, time.second);
+    text.resize(std::min(text.size(), kMaxLength));
+    return text;
 }
 
 int64_t MakeLocalTime(int year, int month, int day, int hour, int minute, int second) {

@@ -13,7 +13,7 @@ namespace VELKOR {
 // fields were read: those before the mismatch are kept, and the others keep what they held.
 bool TextToNetTime(std::string_view text, NetTime& time);
 
-// Writes "2022-7-13 8:9:10", unpadded.
+// Writes "2022-7-13 8:9:10", unpadded, in at most 63 characters.
 std::string NetTimeToText(const NetTime& time);
 
 // Seconds since 1970 UTC for fields in the local zone's standard time, whatever the season. Fields out of

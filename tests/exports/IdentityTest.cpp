@@ -3,6 +3,9 @@
 
 #include <velkor/state.h>
 
+#include "core/requests/IdentityRequests.h"
+#include "exports/Export.h"
+#include "management/config/DeviceIdentity.h"
 #include "support/DeviceTest.h"
 
 namespace velkor_test {
@@ -77,6 +80,63 @@ TEST_F(IdentityTest, ReadsProductDefinitions) {
     ASSERT_EQ(QueryState(login, VK_STATE_MAX_EXTRA_STREAMS, extraStreams), VK_OK);
     EXPECT_EQ(extraStreams, 0);  // not an integer
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+TEST_F(IdentityTest, ADeviceThatGivesItsVersionInPiecesHasItPutTogether) {
+    device.Hide("magicBox.getSoftwareVersion");
+    LogInAgain();
+    Json::Value definitions = R"({"MajorVersion": 2, "MinorVersion": 800, "Revision": 0, "Vendor": "General",
+                                  "OEMVersion": 3, "WebVersion": "5.1"})"_json;
+    device.On("magicBox.getProductDefinition", [&definitions](const ReceivedRequest& request) {
+        const std::string name = request.params["name"].asString();
+        if (!definitions.isMember(name)) return Reply::Refusal(kDeviceInvalidRequest);
+        Json::Value params;
+        params["definition"] = definitions[name];
+        return Reply::Success(params);
+    });
+
+    const struct {
+        const char* change;
+        const char* version;
+    } cases[] = {{"", "2.800.0 General 3"}, {"Vendor", "2.800.0"}, {"Revision", ""}};
+    for (const auto& [change, version] : cases) {
+        SCOPED_TRACE(change);
+        if (std::string(change) == "Vendor") definitions["Vendor"] = "";
+        if (std::string(change) == "Revision") definitions.removeMember("Revision");
+        auto info = Sized<DeviceVersionInfo>();
+        ASSERT_EQ(QueryState(login, VK_STATE_VERSION, info), VK_OK);
+        EXPECT_STREQ(info.softwareVersion, version);
+        EXPECT_STREQ(info.webVersion, "5.1");  // the product's, as no software version gave one
+        EXPECT_EQ(info.buildDate.year, 0);
+    }
+    EXPECT_EQ(device.Count("magicBox.getSoftwareVersion"), 0U);
+}
+
+TEST_F(IdentityTest, TheQuestionsThatOnlyTheLibraryAsks) {
+    const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
+    ASSERT_TRUE(held);
+
+    // A buffer of 8 takes 7 characters of the type, which is asked for also when the class is refused.
+    device.Answer("magicBox.getDeviceClass", R"({"type": "nxq"})");
+    device.Answer("magicBox.getDeviceType", R"({"type": "SIM-1000-XYZ"})");
+    int32_t deviceClass = -1;
+    char type[8];
+    ASSERT_EQ(VELKOR::GetDeviceClassAndType(*held, deviceClass, type, kWait), VK_OK);
+    EXPECT_EQ(deviceClass, 14);
+    EXPECT_STREQ(type, "SIM-100");
+    device.Refuse("magicBox.getDeviceClass");
+    device.Answer("magicBox.getDeviceType", R"({"type": "NEW"})");
+    EXPECT_EQ(VELKOR::GetDeviceClassAndType(*held, deviceClass, type, kWait), VK_ERROR_FAILED);
+    EXPECT_STREQ(type, "NEW");
+
+    // The unnamed definition only tells whether the device answers it, on a magicBox that it then ends.
+    device.Answer("magicBox.getProductDefinition", R"({"definition": null})");
+    EXPECT_EQ(VELKOR::GetProductDefinition(*held, kWait), VK_OK);
+    EXPECT_EQ(device.Last("magicBox.getProductDefinition").params, R"({"name": ""})"_json);
+    EXPECT_TRUE(WaitUntil([&] { return device.LiveObjects().empty(); }));
+    device.Refuse("magicBox.factory.instance");
+    EXPECT_EQ(VELKOR::GetProductDefinition(*held, kWait), VK_ERROR_NO_OBJECT);
+    EXPECT_EQ(device.Count("magicBox.getProductDefinition"), 1U);
 }
 
 }  // namespace

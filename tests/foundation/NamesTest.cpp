@@ -22,6 +22,9 @@ TEST(NetTime, ReadsPaddedOrNotAndWritesUnpadded) {
 
     EXPECT_TRUE(TextToNetTime(NetTimeToText({sizeof(NetTime), 2022, 7, 3, 9, 5, 0}), time));
     EXPECT_EQ(time.minute, 5);
+
+    const int32_t low = INT32_MIN;
+    EXPECT_EQ(NetTimeToText({sizeof(NetTime), low, low, low, low, low, low}).size(), 63U);
 }
 
 TEST(Names, TablesReadBothWaysWithTheirFallbacks) {

@@ -49,6 +49,12 @@ TEST_F(ConfigTest, ReadsTheReplyAndNamesItsChannel) {
     EXPECT_EQ(std::string(buffer), text);
     EXPECT_EQ(returnedLength, static_cast<int32_t>(text.size()));
 
+    // So does one whose params could not hold a channel without losing what they are.
+    const std::string list = R"({"id": 1, "result": true, "params": ["Gate", "Door"]})";
+    device.Once("configManager.getConfig", Reply::Text(list));
+    ASSERT_EQ(Query("General", 2), VK_OK);
+    EXPECT_EQ(std::string(buffer), list);
+
     // An older result structure gets the text, but has no room for its length.
     ASSERT_EQ(Query("Encode", 0, offsetof(QueryConfigResult, returnedLength)), VK_OK);
     EXPECT_EQ(returnedLength, -7);

@@ -8,12 +8,14 @@
 namespace VELKOR {
 namespace {
 
-// A reply that names its channel reaches the host byte for byte.
+// A reply that names its channel reaches the host byte for byte, and so does one whose params have no room
+// for a channel: they would be lost in the rewrite.
 std::string WithChannel(std::string_view reply, int32_t channel) {
+    const std::string asSent(reply.substr(0, reply.find('\0')));
     Json::Value root;
-    if (!ParseJson(reply, root) || JsonView(root)["params"].Has("channel")) {
-        return std::string(reply.substr(0, reply.find('\0')));
-    }
+    if (!ParseJson(reply, root)) return asSent;
+    const JsonView params = JsonView(root)["params"];
+    if (!params.IsObject() || params.Has("channel")) return asSent;
     Member(Member(root, "params"), "channel") = channel;
     return WriteJson(root);
 }

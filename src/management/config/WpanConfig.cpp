@@ -20,7 +20,7 @@ HostArray<Item> WpanItems(Item* items, int32_t arrayBytes) {
     if (arrayBytes < static_cast<int32_t>(sizeof(uint32_t))) {
         LOG_ERROR("input buffer size is less than sizeof(DWORD)");
     } else if (const uint32_t size = items->dwSize; size < sizeof(WpanConfigItem)) {
-        LOG_ERROR("structSize less than the element: %u", size);
+        LOG_ERROR("structSize less than zero");
     } else if (auto array = HostArrayIn(items, arrayBytes); array.Capacity() <= 0) {
         LOG_ERROR("nCnt is less or equal to Zero");
     } else {

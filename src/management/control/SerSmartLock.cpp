@@ -1,9 +1,12 @@
 #include "management/control/SerSmartLock.h"
 
+#include <new>
+
 #include <velkor/errors.h>
 
 #include "converters/TimeText.h"
 #include "foundation/JsonFields.h"
+#include "foundation/Log.h"
 #include "foundation/crypto/Digests.h"
 
 namespace VELKOR {
@@ -25,6 +28,17 @@ void LiftDetailToJson(const Lift& lift, Json::Value& params) {
     Write(detail["UserID"], lift.userId);
     Write(detail["CardNo"], lift.cardNo);
     detail["Src"] = lift.source;
+}
+
+// A template whose text cannot be had fails the user's params; the log says how large the text would be.
+bool WriteFingerprintData(Json::Value& out, const void* data, size_t length) {
+    try {
+        out = Base64Encode({static_cast<const char*>(data), length});
+        return true;
+    } catch (const std::bad_alloc&) {
+        LOG_ERROR("Failed to new buffer, size:%zu", Base64EncodeLength(length));
+        return false;
+    }
 }
 
 }  // namespace
@@ -53,21 +67,18 @@ int SmartLockUserToJson(const SmartLockUser& user, Json::Value& params) {
                                                 Write(out["Password"], password.password);
                                                 out["UseTime"] = password.useTime;
                                             });
-    bool lengths = true;
-    const bool fingerprints = WriteCredentials(
-        methods["FPInfo"], user.fingerprints, user.fingerprintCount,
-        [&](Json::Value& out, const SmartLockFingerprint& fingerprint) {
-            out["Type"] = fingerprint.type;
-            out["Index"] = fingerprint.index;
-            if (!fingerprint.data) return;
-            if (fingerprint.dataLength < 0) {
-                lengths = false;
-                return;
-            }
-            out["FingerprintData"] = Base64Encode(
-                {static_cast<const char*>(fingerprint.data), static_cast<size_t>(fingerprint.dataLength)});
-        });
-    return cards && passwords && fingerprints && lengths ? VK_OK : VK_ERROR_BUILD_PARAMS;
+    bool data = true;
+    const bool fingerprints =
+        WriteCredentials(methods["FPInfo"], user.fingerprints, user.fingerprintCount,
+                         [&](Json::Value& out, const SmartLockFingerprint& fingerprint) {
+                             out["Type"] = fingerprint.type;
+                             out["Index"] = fingerprint.index;
+                             if (!fingerprint.data) return;
+                             data = data && fingerprint.dataLength >= 0 &&
+                                    WriteFingerprintData(out["FingerprintData"], fingerprint.data,
+                                                         static_cast<size_t>(fingerprint.dataLength));
+                         });
+    return cards && passwords && fingerprints && data ? VK_OK : VK_ERROR_BUILD_PARAMS;
 }
 
 void SmartLockRemoveToJson(const SmartLockUserRemove& user, Json::Value& params) {

@@ -8,6 +8,8 @@
 #include <velkor/wireless.h>
 
 #include "exports/Export.h"
+#include "management/config/DeviceLists.h"
+#include "management/config/DeviceObjects.h"
 #include "management/matrix/MatrixFunMdl.h"
 #include "support/DeviceTest.h"
 #include "support/Guarded.h"
@@ -414,6 +416,50 @@ TEST_F(DeviceStateTest, TheFaceBoardAndVideoOutputsAreMadeAndEnded) {
     }
     EXPECT_TRUE(device.WaitFor("devVideoOutput.destroy"));
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+TEST_F(DeviceStateTest, StorageAndVideoInputObjectsAreMadeAndEnded) {
+    const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
+    ASSERT_TRUE(held);
+    device.On("devStorage.factory.instance", Reply::Result(-5));
+    {
+        const auto storage = VELKOR::StorageInstance(*held, "sd0");
+        EXPECT_EQ(storage.Id(), 0xFFFFFFFBU);  // the id came as a negative number
+        EXPECT_EQ(device.Last("devStorage.factory.instance").params, R"({"name": "sd0"})"_json);
+        const auto input = VELKOR::VideoInputInstance(*held, 3);
+        ASSERT_TRUE(input);
+        EXPECT_EQ(device.Last("devVideoInput.factory.instance").params, R"({"channel": 3})"_json);
+    }
+    ASSERT_TRUE(device.WaitFor("devStorage.destroy"));
+    EXPECT_EQ(device.Last("devStorage.destroy").object, 0xFFFFFFFBU);
+    EXPECT_TRUE(device.WaitFor("devVideoInput.destroy"));
+}
+
+TEST_F(DeviceStateTest, TheListsInWhichADeviceNamesWhatItHas) {
+    const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
+    ASSERT_TRUE(held);
+    device.Answer("system.listMethod", R"({"method": ["magicBox.reboot", "system.listService"]})");
+    EXPECT_TRUE(VELKOR::HasMethod(*held, "magicBox.reboot", kWait));
+    EXPECT_FALSE(VELKOR::HasMethod(*held, "magicBox.Reboot", kWait));  // names compare case and all
+    device.Refuse("system.listMethod");
+    EXPECT_FALSE(VELKOR::HasMethod(*held, "magicBox.reboot", kWait));
+
+    std::vector<std::string> names{"stale"};
+    device.Answer("devStorage.factory.getCollect", R"({"list": ["sd0", "usb1"]})");
+    ASSERT_EQ(VELKOR::ListStorageDevices(*held, names, kWait), VK_OK);
+    EXPECT_THAT(names, testing::ElementsAre("sd0", "usb1"));
+    device.Answer("devStorage.factory.getCollect", R"({"list": "sd0"})");
+    ASSERT_EQ(VELKOR::ListStorageDevices(*held, names, kWait), VK_OK);
+    EXPECT_THAT(names, IsEmpty());
+
+    // Where the other lists give VK_ERROR_FAILED, a refused collection of work directories is a bad reply.
+    device.Refuse("workDirectory.factory.getCollect");
+    EXPECT_EQ(VELKOR::ListWorkDirectories(*held, names, kWait), VK_ERROR_BAD_REPLY);
+    device.Refuse("system.listService");
+    names = {"stale"};
+    EXPECT_EQ(VELKOR::ListServices(*held, names, kWait), VK_ERROR_FAILED);
+    EXPECT_THAT(names, IsEmpty());
+    EXPECT_FALSE(device.Last("workDirectory.factory.getCollect").body.isMember("object"));
 }
 
 }  // namespace

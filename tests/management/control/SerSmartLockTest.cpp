@@ -87,5 +87,19 @@ TEST(SerSmartLock, LiftsAndRemovals) {
     EXPECT_EQ(params, R"({"TaskID": 4, "SN": "SN1", "Type": 2, "CredentialHolder": "H", "Index": 3})"_json);
 }
 
+TEST(SerSmartLock, AnEnableSwitchTravelsAsABoolean) {
+    Json::Value params;
+    VELKOR::EnableToJson(-3, params);
+    EXPECT_EQ(params, R"({"Enable": true})"_json);
+    VELKOR::EnableToJson(0, params);
+    EXPECT_EQ(params, R"({"Enable": false})"_json);
+
+    int32_t enable = 7;
+    VELKOR::EnableFromJson(R"({"Enable": true})"_json, enable);
+    EXPECT_EQ(enable, 1);
+    VELKOR::EnableFromJson(R"({"Enable": false})"_json, enable);
+    EXPECT_EQ(enable, 0);
+}
+
 }  // namespace
 }  // namespace velkor_test
