@@ -22,7 +22,7 @@ typedef struct EventLogResult {
  * its size; alarmType is written whatever the outcome.
  * Fails with VK_ERROR_INVALID_PARAM without `in` or `out`, and with VK_ERROR_BAD_REPLY when the device has no
  * such event, its code is none of the six below, or the buffer is too small for its structure (then
- * alarmType tells which it is). */
+ * alarmType tells which it is, and returnedLength how large). */
 VK_API VK_BOOL VK_GetEventLog(VK_HANDLE login, const EventLogQuery* in, EventLogResult* out, int32_t waitMs);
 
 /* Asks the device to inspect itself. Blocks. `in` and `out` are not used. */

@@ -106,7 +106,21 @@ TEST_P(AuthorityTypeTest, BothLoginsProveThePasswordAndRefuseAWrongOne) {
     EXPECT_TRUE(blocking.out.hasVideoInputCount);
     EXPECT_EQ(blocking.out.videoInputCount, SimulatedDevice::kVideoInputs);
     EXPECT_STREQ(blocking.out.localAddress, "127.0.0.1");
-    EXPECT_EQ(device.Last("global.login").params["authorityType"].asString(), GetParam());
+    const auto logins = device.Requests("global.login");
+    ASSERT_THAT(logins, SizeIs(2));
+    // The first names the user alone, outside any session; the second proves the password inside it.
+    EXPECT_THAT(logins[0].params.getMemberNames(),
+                ElementsAre("clientType", "ipAddr", "password", "stochasticId", "userName"));
+    EXPECT_EQ(logins[0].params["password"], "");
+    EXPECT_FALSE(logins[0].body.isMember("session"));
+    EXPECT_EQ(logins[0].id, 1U);
+    EXPECT_EQ(logins[0].packets.at(0).requestId, 1U);
+    EXPECT_EQ(logins[0].packets.at(0).session, 0U);
+    EXPECT_EQ(logins[1].params["authorityType"].asString(), GetParam());
+    EXPECT_EQ(logins[1].id, 2U);
+    EXPECT_EQ(logins[1].packets.at(0).requestId, 2U);
+    EXPECT_EQ(logins[1].packets.at(0).session, logins[1].session);
+    EXPECT_NE(logins[1].session, 0U);
     EXPECT_EQ(device.Last("alarm.getOutSlots").target.component, "alarm");
     EXPECT_TRUE(WaitUntil([&] { return device.LiveObjects().empty(); }));
     EXPECT_EQ(AskDeviceType(login), VK_OK);

@@ -83,8 +83,9 @@ int CAccessFunMdl::GetLockVersion(CDevice& device, const CloseDoorParam* in, Loc
     if (const int error =
             AccessControlInstance(device, lock.channel).Ask(CReqControlGetLockVer(), version, waitMs))
         return error;
-    version.dwSize = sizeof version;
-    // The host's structure takes the block as far as its size reaches, as older hosts expect.
+    // The host's structure takes the block as far as its size reaches, as older hosts expect. It keeps its
+    // own size: a larger one would let the next query overrun it.
+    version.dwSize = out->dwSize;
     std::memcpy(out, &version, std::min<size_t>(out->dwSize, sizeof version));
     return VK_OK;
 }

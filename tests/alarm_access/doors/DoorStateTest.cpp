@@ -77,6 +77,8 @@ TEST_F(DoorStateTest, ALockVersionFillsNoMoreThanTheHostHas) {
     ASSERT_EQ(Query(VK_STATE_LOCK_VERSION, older, &lock), VK_OK);
     EXPECT_EQ(std::string(older.version, 4), "2.1.");
     EXPECT_EQ(older.version[4], 'z');
+    // The host's size stays, so that asking again with the same structure writes no more.
+    EXPECT_EQ(older.dwSize, 8U);
     EXPECT_EQ(Query(VK_STATE_LOCK_VERSION, version), VK_ERROR_INVALID_PARAM);
 }
 

@@ -87,6 +87,11 @@ TEST_F(SubscriptionTest, DeliversTheCodesThatTheListNames) {
         device.Push(EventPush(++sid, pushed));
         expected.insert(expected.end(), test.delivered.begin(), test.delivered.end());
     }
+    // One without a callback takes its events and hands them to nobody.
+    EventSubscribeParam silent = host.Param("All");
+    silent.callback = nullptr;
+    ASSERT_NE(VK_Subscribe(login, &silent, nullptr, kWait), nullptr);
+    device.Push(EventPush(++sid, pushed));
     // The pushes are handled in order, so nothing is late once this is here.
     device.Push(EventPush(1, {{"Hangup"}}));
     expected.push_back("Hangup");

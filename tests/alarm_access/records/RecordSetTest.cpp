@@ -180,6 +180,13 @@ TEST_F(RecordSetTest, ASearchFetchesNoMoreThanTheArrayHolds) {
     EXPECT_EQ(found.returnedCount, 4);
     EXPECT_STREQ(cards[3].cardNumber, "N3");
 
+    // An array without room takes nothing, though the device was asked.
+    RecordFindNextResult none{sizeof none, cards, 0, -1};
+    ASSERT_TRUE(VK_FindNextRecordSet(search, &next, &none, kWait));
+    EXPECT_EQ(device.Last("RecordFinder.doFind").params, R"({"count": 10})"_json);
+    EXPECT_EQ(none.returnedCount, 0);
+    EXPECT_STREQ(cards[0].cardNumber, "N0");
+
     cards[0].dwSize = 0;
     device.Forget();
     EXPECT_EQ(ErrorOf(VK_FindNextRecordSet(search, &next, &found, kWait)), VK_ERROR_INVALID_PARAM);
@@ -190,6 +197,14 @@ TEST_F(RecordSetTest, ASearchFetchesNoMoreThanTheArrayHolds) {
     EXPECT_EQ(ErrorOf(VK_FindCloseRecordSet(search)), VK_ERROR_INVALID_HANDLE);
     EXPECT_EQ(ErrorOf(VK_FindNextRecordSet(search, &next, &found, kWait)), VK_ERROR_INVALID_HANDLE);
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
+
+    // A set that no finder searches is asked for by no name.
+    find.recordType = VK_RECORD_QR_CODE;
+    const VK_HANDLE unnamed = VK_FindRecordSet(login, &find, &opened, kWait);
+    EXPECT_EQ(device.Last("RecordFinder.factory.create").params, R"({"name": null})"_json);
+    if (unnamed) {
+        EXPECT_TRUE(VK_FindCloseRecordSet(unnamed));
+    }
 }
 
 TEST_F(RecordSetTest, AnOlderCardArrayIsFilledAtItsOwnStrideAndNoFurther) {
