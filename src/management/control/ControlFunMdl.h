@@ -63,6 +63,16 @@ public:
     HandleOrError StartUpgrade(CDevice& device, const UpgradeStartParam* in, int waitMs);
     int ExecuteUpgrade(VK_HANDLE upgrade);
     int StopUpgrade(VK_HANDLE upgrade);
+    // The device's upgrader object, for a caller that drives it step by step: `objectId` receives a new one,
+    // which stays on the device until UpgraderDestroy.
+    static int UpgraderInstance(CDevice& device, uint32_t& objectId);
+    // VK_ERROR_FAILED, sending nothing, for object 0.
+    static int UpgraderDestroy(CDevice& device, uint32_t objectId);
+    // Each sends one step on the object, or, when `objectId` is 0, on one made for the call and destroyed
+    // afterwards.
+    static int UpgradePrepare(CDevice& device, uint32_t objectId, int waitMs);
+    static int UpgradeExecute(CDevice& device, uint32_t objectId, int waitMs);
+    static int UpgradeCancel(CDevice& device, uint32_t objectId, int waitMs);
     // Makes an upgrader object for the question when `objectId` is 0, and destroys it afterwards.
     static int GetUpgradeState(CDevice& device, UpgradeProgress* out, uint32_t objectId, int waitMs);
     // Sends the image in 32 KiB chunks on this thread, and reports after each, but does not install it. Makes

@@ -12,7 +12,7 @@ namespace {
 
 constexpr size_t kSyncChunkSize = 0x8000;
 
-DeviceObject UpgraderInstance(CDevice& device, uint32_t objectId) {
+DeviceObject OpenUpgrader(CDevice& device, uint32_t objectId) {
     if (objectId != 0) return {device, objectId, ""};
     return DeviceObject::Open<CReqUpgradeDestroy>(device, CReqUpgradeInstance());
 }
@@ -20,6 +20,15 @@ DeviceObject UpgraderInstance(CDevice& device, uint32_t objectId) {
 // Leaves an object that the caller named on the device.
 void Keep(DeviceObject& object, uint32_t objectId) {
     if (objectId != 0) object.Release();
+}
+
+template <class Step>
+int SendStep(CDevice& device, uint32_t objectId, int waitMs) {
+    DeviceObject upgrader = OpenUpgrader(device, objectId);
+    Step request;
+    const int result = upgrader.Send(request, waitMs);
+    Keep(upgrader, objectId);
+    return result;
 }
 
 }  // namespace
@@ -56,9 +65,33 @@ int CControlFunMdl::StopUpgrade(VK_HANDLE upgrade) {
     return found ? found->Stop() : VK_ERROR_INVALID_HANDLE;
 }
 
+int CControlFunMdl::UpgraderInstance(CDevice& device, uint32_t& objectId) {
+    DeviceObject upgrader = OpenUpgrader(device, 0);
+    if (!upgrader) return upgrader.Error();
+    objectId = upgrader.Release();
+    return VK_OK;
+}
+
+int CControlFunMdl::UpgraderDestroy(CDevice& device, uint32_t objectId) {
+    if (objectId == 0) return VK_ERROR_FAILED;
+    return DeviceObject(device, objectId, CReqUpgradeDestroy::kMethod).Destroy(kDefaultWait);
+}
+
+int CControlFunMdl::UpgradePrepare(CDevice& device, uint32_t objectId, int waitMs) {
+    return SendStep<CReqUpgradePrepare>(device, objectId, waitMs);
+}
+
+int CControlFunMdl::UpgradeExecute(CDevice& device, uint32_t objectId, int waitMs) {
+    return SendStep<CReqUpgradeExecute>(device, objectId, waitMs);
+}
+
+int CControlFunMdl::UpgradeCancel(CDevice& device, uint32_t objectId, int waitMs) {
+    return SendStep<CReqUpgradeCancel>(device, objectId, waitMs);
+}
+
 int CControlFunMdl::GetUpgradeState(CDevice& device, UpgradeProgress* out, uint32_t objectId, int waitMs) {
     if (!out) return VK_ERROR_INVALID_PARAM;
-    DeviceObject upgrader = UpgraderInstance(device, objectId);
+    DeviceObject upgrader = OpenUpgrader(device, objectId);
     const int result = upgrader.Ask(CReqUpgradeState(), *out, waitMs);
     Keep(upgrader, objectId);
     return result;
@@ -71,7 +104,7 @@ int CControlFunMdl::UpgradeSendFile(CDevice& device, const char* path, uint32_t 
     if (!file) return VK_ERROR_SEND;
     if (file->Size() == 0 || file->Size() > std::numeric_limits<uint32_t>::max()) return VK_ERROR_BAD_FILE;
 
-    DeviceObject upgrader = UpgraderInstance(device, objectId);
+    DeviceObject upgrader = OpenUpgrader(device, objectId);
     if (!upgrader) return upgrader.Error();
     uint64_t sent = 0;
     const auto report = [&](int32_t state) {

@@ -355,5 +355,44 @@ TEST_F(UpgradeTest, TheStateAndTheBlockingSender) {
     EXPECT_TRUE(WaitUntil([&] { return device.LiveObjects().empty(); }));
 }
 
+TEST_F(UpgradeTest, EachStepOnTheCallersObjectOrOnOneOfItsOwn) {
+    using Step = int (*)(VELKOR::CDevice&, uint32_t, int);
+    struct Case {
+        Step step;
+        const char* method;
+    };
+    const Case cases[] = {
+        {VELKOR::CControlFunMdl::UpgradePrepare, "upgrader.prepare"},
+        {VELKOR::CControlFunMdl::UpgradeExecute, "upgrader.execute"},
+        {VELKOR::CControlFunMdl::UpgradeCancel, "upgrader.cancel"},
+    };
+    const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        device.Forget();
+        ASSERT_EQ(c.step(*held, 0, kWait), VK_OK);
+        EXPECT_THAT(device.Methods(), ElementsAre("upgrader.factory.instance", c.method, "upgrader.destroy"));
+        EXPECT_EQ(device.Last(c.method).target.component, "upgrader");
+
+        uint32_t object = 0;
+        ASSERT_EQ(VELKOR::CControlFunMdl::UpgraderInstance(*held, object), VK_OK);
+        device.Forget();
+        ASSERT_EQ(c.step(*held, object, kWait), VK_OK);
+        EXPECT_THAT(device.Methods(), ElementsAre(c.method));
+        EXPECT_EQ(device.Last(c.method).object, object);
+        EXPECT_EQ(VELKOR::CControlFunMdl::UpgraderDestroy(*held, object), VK_OK);
+        EXPECT_THAT(device.LiveObjects(), IsEmpty());
+
+        // A refused step still ends the object that was made for it.
+        device.Refuse(c.method);
+        EXPECT_LT(c.step(*held, 0, kWait), 0);
+        EXPECT_TRUE(WaitUntil([&] { return device.LiveObjects().empty(); }));
+        device.Answer(c.method);
+    }
+    device.Forget();
+    EXPECT_EQ(VELKOR::CControlFunMdl::UpgraderDestroy(*held, 0), VK_ERROR_FAILED);
+    EXPECT_THAT(device.Methods(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace velkor_test
