@@ -1,6 +1,7 @@
 #include "management/user/UserRequests.h"
 
 #include "foundation/JsonFields.h"
+#include "foundation/crypto/Passwords.h"
 
 namespace VELKOR {
 namespace {
@@ -12,6 +13,15 @@ void ReadEach(JsonView list, std::vector<Record>& records, Reader read) {
 }
 
 }  // namespace
+
+bool CReqUserModifyUser::WritePassword(Json::Value& user, const UserInfo& record,
+                                       const LoginChallenge& challenge) {
+    const auto password = MakeStoredPassword(
+        {challenge.encryption, FieldText(record.name), challenge.realm, FieldText(record.password)});
+    if (!password) return false;
+    WriteBytes(user["Password"], *password);
+    return true;
+}
 
 int CReqUserInfo::ReadReply(JsonView params) {
     const JsonView user = params["user"];

@@ -6,6 +6,7 @@
 
 #include <velkor/users.h>
 
+#include "core/Device.h"
 #include "core/DeviceObject.h"
 #include "foundation/Versioned.h"
 #include "management/user/UserRecords.h"
@@ -21,10 +22,20 @@ using CReqUserDeleteUser = PlainRequest<"userManager.deleteUser">;
 using CReqUserAddGroup = PlainRequest<"userManager.addGroup">;
 using CReqUserModifyGroup = PlainRequest<"userManager.modifyGroup">;
 using CReqUserAddUser = PlainRequest<"userManager.addUser">;
-using CReqUserModifyUser = PlainRequest<"userManager.modifyUser">;
 using CReqUserModifyPassword = PlainRequest<"userManager.modifyPassword">;
 using CReqUserKickOut = PlainRequest<"userManager.kickOut">;
 using CReqUserBlockPeer = PlainRequest<"userManager.blockPeer">;
+
+// Changes an account. The password has a request of its own, so this body carries none; WritePassword gives
+// the form in which the device would keep the record's password.
+class CReqUserModifyUser : public PlainRequest<"userManager.modifyUser"> {
+public:
+    using NamedRequest::NamedRequest;
+
+    // Sets user["Password"] from the record's Name and Password as the login's challenge asks. False, with
+    // `user` left alone, for a form that the library does not know.
+    static bool WritePassword(Json::Value& user, const UserInfo& record, const LoginChallenge& challenge);
+};
 
 // One user, read by name. It carries a whole UserInfo, so it belongs on the heap.
 class CReqUserInfo : public PlainRequest<"userManager.getUserInfo"> {

@@ -5,6 +5,8 @@
 
 #include <velkor/users.h>
 
+#include "exports/Export.h"
+#include "management/user/UserRequests.h"
 #include "support/DeviceTest.h"
 
 namespace velkor_test {
@@ -155,6 +157,14 @@ TEST_F(UserManagerTest, PasswordsTravelInTheFormThatTheLoginAskedFor) {
         AddUserUnder(authority);
         const Credentials added{"guest", "pw one", device.Account().realm, authority};
         EXPECT_EQ(device.Last("userManager.addUser").params["user"]["Password"], added.StoredDigest());
+        // The modify-user request's own writer gives the same form, though its body never carries it.
+        auto record = std::make_unique<UserInfo>(Sized<UserInfo>());
+        std::strcpy(record->name, "guest");
+        std::strcpy(record->password, "pw one");
+        Json::Value user;
+        ASSERT_TRUE(
+            VELKOR::CReqUserModifyUser::WritePassword(user, *record, VELKOR::HoldDevice(login)->Challenge()));
+        EXPECT_EQ(user["Password"], added.StoredDigest());
 
         const ModifyPasswordParam change{sizeof change, "guest", "pw one", "pw two"};
         ASSERT_EQ(Operate(VK_USER_MODIFY_PASSWORD, const_cast<ModifyPasswordParam*>(&change)), VK_OK);
@@ -197,6 +207,10 @@ TEST_F(UserManagerTest, WhatCannotBeReadWhollySendsNothing) {
     }
     EXPECT_EQ(ErrorOf(VK_OperateUser(login, nullptr, 0)), VK_ERROR_INVALID_PARAM);
     EXPECT_THAT(device.Methods(), IsEmpty());
+
+    Json::Value user;
+    EXPECT_FALSE(VELKOR::CReqUserModifyUser::WritePassword(user, record, {"realm", "random", "Unknown"}));
+    EXPECT_TRUE(user.isNull());
 }
 
 TEST_F(UserManagerTest, OneUserFillsOnlyWhatTheHostsVersionHolds) {
