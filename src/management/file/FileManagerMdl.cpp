@@ -110,6 +110,10 @@ int CFileManagerMdl::OnTransferData(uint32_t objectId, Bytes data) {
     return VK_ERROR_FAILED;
 }
 
+int CFileManagerMdl::FileTransferNotify(CFileManagerMdl* module, Bytes data, uint32_t key) {
+    return module ? module->OnTransferData(key, data) : VK_ERROR_FAILED;
+}
+
 int CFileManagerMdl::GetFileList(CDevice& device, const FileDirectoryParam* in, FileListResult* out,
                                  int waitMs) {
     if (!IsMethodSupported(device, CReqFileManagerFileNames::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;

@@ -36,6 +36,9 @@ public:
     // Hands pushed file contents to the data callback of the transfer whose file object is `objectId`.
     // VK_ERROR_FAILED when there is no such transfer, or it takes no data.
     int OnTransferData(uint32_t objectId, Bytes data);
+    // The entry by which a subscription would hand such contents to a module; `key` names the file object.
+    // VK_ERROR_FAILED without a module.
+    static int FileTransferNotify(CFileManagerMdl* module, Bytes data, uint32_t key);
 
 private:
     HandleTable<FileTransferTask> tasks_;

@@ -239,6 +239,12 @@ TEST_F(FileManagerTest, PushedContentsReachTheTransferOfTheirObject) {
     EXPECT_EQ(seen.data, "more");
     EXPECT_EQ(seen.transfer, transfer);
     EXPECT_EQ(files.OnTransferData(objects[0].id + 1, VELKOR::AsBytes(chunk)), VK_ERROR_FAILED);
+    seen.data.clear();
+    EXPECT_EQ(VELKOR::CFileManagerMdl::FileTransferNotify(&files, VELKOR::AsBytes(chunk), objects[0].id),
+              VK_OK);
+    EXPECT_EQ(seen.data, "more");
+    EXPECT_EQ(VELKOR::CFileManagerMdl::FileTransferNotify(nullptr, VELKOR::AsBytes(chunk), objects[0].id),
+              VK_ERROR_FAILED);
     EXPECT_TRUE(VK_StopDownLoadFile(transfer, nullptr));
     EXPECT_EQ(files.OnTransferData(objects[0].id, VELKOR::AsBytes(chunk)), VK_ERROR_FAILED);
 }
