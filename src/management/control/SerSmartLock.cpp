@@ -100,7 +100,9 @@ void LiftControlToJson(const LiftControlParam& control, Json::Value& params) {
 }
 
 void LockSelectToJson(const LockSelectParam& selection, Json::Value& params) {
-    WriteArray(params["channel"], FirstOf(selection.channels, selection.count));
+    // No lock selected sends no "channel" at all.
+    if (const auto channels = FirstOf(selection.channels, selection.count); !channels.empty())
+        WriteArray(params["channel"], channels);
 }
 
 void EnableToJson(int32_t enable, Json::Value& params) { params["Enable"] = enable != 0; }

@@ -34,9 +34,12 @@ private:
 using CReqControlStopAudio = PlainRequest<"speak.stopPlay">;
 using CReqSpeakUpdateFiles = PlainRequest<"speak.updateFiles">;
 
+// An empty list sends no "info" at all.
 Json::Value SpeakerFilesToJson(const SpeakerFileList& list) {
     Json::Value params;
-    WriteArray(params["info"], FirstOf(list.entries, list.count), [](Json::Value& file, const auto& entry) {
+    const auto entries = FirstOf(list.entries, list.count);
+    if (entries.empty()) return params;
+    WriteArray(params["info"], entries, [](Json::Value& file, const auto& entry) {
         Write(file["Path"], entry.path);
         file["Action"] = EnumToName(entry.action, kFileActions, RowZero::kIsAValue);
         file["SaveFlag"] = entry.save == 1;

@@ -91,6 +91,8 @@ TEST_F(ControlDeviceTest, EachCommandSendsItsRequestAndLeavesNoObject) {
     files.entries[0].save = 1;
     std::strcpy(files.entries[1].path, "b.wav");
     files.entries[1].action = 3;
+    auto noFiles = files;
+    noFiles.count = 0;
     auto mode = Sized<SetDoorWorkModeParam>();
     mode.mode = VK_DOOR_MODE_SHUT_LOCK;
     auto sizeOnly = Sized<SizeOnlyParam>();
@@ -123,6 +125,8 @@ TEST_F(ControlDeviceTest, EachCommandSendsItsRequestAndLeavesNoObject) {
          R"({"info": [{"Path": "a.wav", "Action": "Add", "SaveFlag": true},
                       {"Path": "b.wav", "Action": "", "SaveFlag": false}]})",
          "speak"},
+        {"no speaker files", VK_CONTROL_UPDATE_SPEAKER_FILES, [&] { return &noFiles; }, "speak.updateFiles",
+         "null", "speak"},
         {"open door", VK_CONTROL_OPEN_DOOR, [&] { return &door; }, "accessControl.openDoor",
          R"({"DoorIndex": 2, "UserID": "u1", "Type": "Password"})", "accessControl"},
         {"confirm event", VK_CONTROL_CONFIRM_EVENT, [&] { return &event; }, "eventManager.confirmEvent",
@@ -391,6 +395,11 @@ TEST_F(ControlDeviceTest, ResetAndLockSelection) {
     EXPECT_EQ(select.params["channel"].size(), 32U);
     EXPECT_EQ(select.params["channel"][31], 32);
     EXPECT_EQ(select.object, 0U);
+    for (const int32_t none : {0, -3}) {
+        locks.count = none;
+        ASSERT_EQ(ErrorOf(VK_SelectLockToUpdate(login, &locks, nullptr, kWait)), VK_OK);
+        EXPECT_FALSE(device.Last("RemoteUpgrader.selectLock").params.isMember("channel"));
+    }
     EXPECT_EQ(ErrorOf(VK_SelectLockToUpdate(login, nullptr, nullptr, kWait)), VK_ERROR_INVALID_PARAM);
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
 }
