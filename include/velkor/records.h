@@ -126,7 +126,9 @@ VK_API VK_HANDLE VK_FindRecordSet(VK_HANDLE login, const RecordFindParam* in, Re
 
 /* Fetches the next records, but no more than the array holds; a returnedCount of 0 marks the end. Without an
  * array or a capacity the records are fetched and dropped. Blocks; the fetch itself has the default wait.
- * Fails with VK_ERROR_INVALID_PARAM when a structure or the array's first element has no dwSize. */
+ * Fails with VK_ERROR_INVALID_PARAM when a structure or the array's first element has no dwSize, and with
+ * VK_ERROR_FAILED, leaving returnedCount as it was, when the device refuses or its reply lacks the records
+ * that it counts. */
 VK_API VK_BOOL VK_FindNextRecordSet(VK_HANDLE search, const RecordFindNextParam* in,
                                     RecordFindNextResult* out, int32_t waitMs);
 

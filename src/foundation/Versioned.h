@@ -144,6 +144,9 @@ public:
         if (SizeOf(index) >= offset + sizeof(M)) std::memcpy(At(index) + offset, &(from.*member), sizeof(M));
     }
 
+    // The element itself, of SizeOf(index) bytes: for one whose arrays lie as the host's own sizes say.
+    T& operator[](int32_t index) const { return *reinterpret_cast<T*>(At(index)); }
+
     // Stores as many of `items` as fit, from the first element on. Returns how many.
     template <class Items>
     int32_t Fill(const Items& items) const {
@@ -177,6 +180,29 @@ HostArray<Entry> EntriesOf(T& host, Entry (T::*array)[N]) {
     const auto offset = static_cast<int64_t>(versioned_detail::OffsetOf(array));
     const int64_t bytes = std::min<int64_t>(static_cast<int32_t>(host.dwSize) - offset, sizeof(Entry[N]));
     return HostArrayIn(host.*array, bytes);
+}
+
+// Writes an entry of a list as it is.
+struct StoreEntry {
+    template <class Entry>
+    void operator()(const Entry& entry, const HostArray<Entry>& entries, int32_t index) const {
+        entries.Store(index, entry);
+    }
+};
+
+// Hands a {dwSize, count, entries} list to the host's list, of `size` bytes at most, whose entries lie as far
+// apart as its first one's dwSize says. They are written only if the host's list has room for all that a list
+// can hold, by store(entry, hostEntries, index): another than StoreEntry for entries with lists of their own.
+template <Versioned List, class Store = StoreEntry>
+void StoreList(const List& list, List& host, size_t size = sizeof(List), Store store = {}) {
+    size = std::min(size, versioned_detail::SizeAt(&host));
+    if (size < versioned_detail::OffsetOf(&List::count) + sizeof host.count) return;
+    host.count = list.count;
+    const size_t offset = versioned_detail::OffsetOf(&List::entries);
+    const auto bytes = static_cast<int64_t>(size > offset ? std::min(size - offset, sizeof host.entries) : 0);
+    const auto entries = HostArrayIn(host.entries, bytes);
+    if (entries.Capacity() < std::ssize(list.entries)) return;
+    for (int32_t i = 0; i < std::ssize(list.entries); ++i) store(list.entries[i], entries, i);
 }
 
 }  // namespace VELKOR

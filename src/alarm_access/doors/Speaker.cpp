@@ -7,15 +7,17 @@
 namespace VELKOR {
 namespace {
 
-// Hands a {dwSize, count, entries} list to the host, whose entries lie as far apart as its first one's dwSize
-// says. They are written only if the host's list has room for all that a list can hold.
-template <Versioned List>
-void StoreEntries(const List& list, List& host) {
-    if (!Covers(host, &List::count)) return;
-    host.count = list.count;
-    const auto entries = EntriesOf(host, &List::entries);
-    if (entries.Capacity() < std::ssize(list.entries)) return;
-    entries.Fill(list.entries);
+// The host's formats, and the properties of each, lie as far apart as the first of them says.
+void StoreSpeakCaps(const SpeakCapsInfo& caps, SpeakCapsInfo& host) {
+    const auto storeFormat = [](const SpeakAudioFormatCaps& format,
+                                const HostArray<SpeakAudioFormatCaps>& formats, int32_t index) {
+        SpeakAudioFormatCaps& entry = formats[index];
+        const size_t size = formats.SizeOf(index);
+        if (size >= offsetof(SpeakAudioFormatCaps, format) + sizeof entry.format)
+            entry.format = format.format;
+        StoreList(format, entry, size);
+    };
+    StoreList(caps, host, sizeof host, storeFormat);
 }
 
 void ReadSpeakCaps(JsonView formats, SpeakCapsInfo& caps) {
@@ -62,7 +64,7 @@ int CAccessFunMdl::SpeakGetCaps(CDevice& device, SpeakCapsInfo* host, int waitMs
     if (!speaker) return speaker.Error();
     if (const int error = speaker.Send(request, waitMs)) return error;
     // A reply without capabilities leaves the host's structure as it was.
-    if (const SpeakCapsInfo* caps = request.Caps()) StoreEntries(*caps, *host);
+    if (const SpeakCapsInfo* caps = request.Caps()) StoreSpeakCaps(*caps, *host);
     return VK_OK;
 }
 

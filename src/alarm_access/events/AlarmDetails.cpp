@@ -27,9 +27,9 @@ void BuildStorageLowSpace(const EventInput& in, AlarmEventInfo& info) {
     if (!d) return;
     Read(in.data["Group"], d->group);
     Read(in.data["Device"], d->device);
-    // Sizes beyond 32 bits arrive as reals.
-    d->total = static_cast<int64_t>(in.data["Total"].AsDouble());
-    d->free = static_cast<int64_t>(in.data["Free"].AsDouble());
+    // Sizes beyond 32 bits may arrive as reals; one that no 64-bit number holds reads as 0.
+    Read(in.data["Total"], d->total);
+    Read(in.data["Free"], d->free);
     Read(in.data["Percent"], d->percent);
     d->time = EventTime(in.data);
 }

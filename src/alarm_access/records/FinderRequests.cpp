@@ -30,7 +30,9 @@ CReqRecordFinderDoFind::CReqRecordFinderDoFind(int32_t recordType, int32_t count
 int CReqRecordFinderDoFind::ReadReply(JsonView params) {
     const JsonView found = params["found"];
     const JsonView records = params["records"];
-    if (found.IsNull() || !records.IsArray() || records.Size() != found.AsInt()) return VK_ERROR_FAILED;
+    // A reply without its list is no answer, even when it says it found nothing.
+    if (found.IsNull() || records.Type() != Json::arrayValue || records.Size() != found.AsInt())
+        return VK_ERROR_FAILED;
     records_ = records.Value();
     return VK_OK;
 }

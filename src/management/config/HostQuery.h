@@ -66,16 +66,6 @@ int Forward(HostQuery& query) {
     return query.Call(Operation);
 }
 
-// Hands a {dwSize, count, entries} list to the host, whose entries may be of another version. They are
-// written only if the host's list has room for all that a list can hold.
-template <Versioned List>
-void StoreList(const List& list, List& host) {
-    if (!Covers(host, &List::count)) return;
-    host.count = list.count;
-    const auto entries = HostArrayIn(host.entries, host.dwSize - offsetof(List, entries));
-    if (entries.Capacity() >= std::ssize(list.entries)) entries.Fill(list.entries);
-}
-
 // Zero-fills the buffer behind the text, or leaves it untouched: a JSON text that is cut is of no use.
 inline int StoreReplyText(std::string_view text, char* buffer, int32_t size) {
     if (std::ssize(text) >= size) return VK_ERROR_BUFFER_TOO_SMALL;

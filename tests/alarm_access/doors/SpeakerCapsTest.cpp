@@ -1,4 +1,6 @@
 // What the device's speaker can play, through VK_QuerySystemInfo.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include <velkor/access.h>
@@ -64,6 +66,58 @@ TEST_F(SpeakerCapsTest, AHostWithoutRoomForTheFormatsGetsTheirCountAlone) {
     EXPECT_EQ(Query(*caps), VK_ERROR_FAILED);
     EXPECT_EQ(device.Count("speak.getCaps"), 0U);
     EXPECT_EQ(caps->count, -3);
+}
+
+TEST_F(SpeakerCapsTest, AnOlderHostsFormatsAndPropertiesAreWrittenAtItsOwnStrides) {
+    device.Answer("speak.getCaps", R"({"caps": {"SupportedAudioFormat": [
+        {"Format": "G.711Mu", "Property": [{"BitRate": 64, "SampleBit": 8}, {"BitRate": 32, "SampleBit": 16}]},
+        {"Format": "AAC", "Property": [{"BitRate": 128, "SampleBit": 16}]}]}})");
+
+    // A host built when a property ended at its sample bits.
+    struct OlderProperty {
+        uint32_t dwSize;
+        int32_t bitRate;
+        int32_t sampleBits;
+    };
+    struct OlderFormat {
+        uint32_t dwSize;
+        int32_t format;
+        int32_t count;
+        OlderProperty entries[VK_MAX_SPEAK_PROPERTIES];
+    };
+    struct OlderCaps {
+        uint32_t dwSize;
+        int32_t count;
+        OlderFormat entries[VK_MAX_SPEAK_FORMATS];
+        unsigned char guard[64];
+    };
+    auto older = std::make_unique<OlderCaps>();
+    std::memset(older.get(), 0xEE, sizeof *older);
+    older->dwSize = offsetof(OlderCaps, guard);
+    for (OlderFormat& format : older->entries) {
+        format.dwSize = sizeof format;
+        for (OlderProperty& property : format.entries) property = {sizeof property, -1, -1};
+    }
+    auto param = Sized<SystemInfoParam>();
+    param.type = VK_SYSTEM_INFO_SPEAKER;
+    param.waitMs = kWait;
+    param.buffer = older.get();
+    param.bufferSize = offsetof(OlderCaps, guard);
+    ASSERT_EQ(ErrorOf(VK_QuerySystemInfo(login, &param)), VK_OK);
+
+    EXPECT_EQ(older->count, 2);
+    const OlderFormat& first = older->entries[0];
+    EXPECT_EQ(first.format, 3);
+    ASSERT_EQ(first.count, 2);
+    EXPECT_EQ(first.entries[1].dwSize, sizeof(OlderProperty));
+    EXPECT_EQ(first.entries[1].bitRate, 32);
+    EXPECT_EQ(first.entries[1].sampleBits, 16);
+    EXPECT_EQ(first.entries[2].bitRate, 0);
+    EXPECT_EQ(older->entries[1].format, 8);
+    EXPECT_EQ(older->entries[1].entries[0].bitRate, 128);
+    EXPECT_EQ(older->entries[1].dwSize, sizeof(OlderFormat));
+    EXPECT_TRUE(std::all_of(std::begin(older->guard), std::end(older->guard),
+                            [](unsigned char byte) { return byte == 0xEE; }));
 }
 
 TEST_F(SpeakerCapsTest, TheReturnedSizeIsThatOfThisVersionWhateverTheHostsHolds) {

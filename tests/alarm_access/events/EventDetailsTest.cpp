@@ -113,6 +113,13 @@ TEST_F(EventDetailsTest, AlarmStoragePowerAndPanelEvents) {
              EXPECT_STREQ(d.device, "sda");
              EXPECT_TRUE(Same(d.time, kTime));
          }},
+        // A size that no 64-bit number holds says nothing.
+        {{"StorageLowSpace", "Start", 0, R"({"Total": 1e300, "Free": -2.5})"},
+         [](const ReceivedEvent& e) {
+             const auto d = e.As<StorageLowSpaceInfo>();
+             EXPECT_EQ(d.total, 0);
+             EXPECT_EQ(d.free, -2);
+         }},
         {{"StorageNotExist", "Start", 0, R"({"Group": "G1"})"},
          [](const ReceivedEvent& e) { EXPECT_STREQ(e.As<StorageNotExistInfo>().group, "G1"); }},
         {{"StorageFailure", "Start", 0, R"({"Error": "RaidFailed", "Path": "/p"})"},

@@ -207,6 +207,35 @@ TEST_F(RecordSetTest, ASearchFetchesNoMoreThanTheArrayHolds) {
     }
 }
 
+TEST_F(RecordSetTest, AFetchWhoseRecordsDisagreeWithItsCountHandsNothingOut) {
+    auto find = Sized<RecordFindParam>();
+    find.recordType = VK_RECORD_HOLIDAY;
+    auto opened = Sized<RecordFindResult>();
+    const VK_HANDLE search = VK_FindRecordSet(login, &find, &opened, kWait);
+    ASSERT_NE(search, nullptr) << VK_GetLastError();
+
+    const struct {
+        const char* reply;
+        int error;
+    } cases[] = {
+        {R"({"found": 3, "records": [{"RecNo": 1}, {"RecNo": 2}]})", VK_ERROR_FAILED},
+        {R"({"found": 0})", VK_ERROR_FAILED},
+        {R"({"found": 0, "records": {}})", VK_ERROR_FAILED},
+        {R"({"records": []})", VK_ERROR_FAILED},
+        {R"({"found": 0, "records": []})", VK_OK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        device.Answer("RecordFinder.doFind", c.reply);
+        auto holiday = Sized<RecordHoliday>();
+        RecordFindNextParam next{sizeof next, 3};
+        RecordFindNextResult found{sizeof found, &holiday, 1, 77};
+        EXPECT_EQ(ErrorOf(VK_FindNextRecordSet(search, &next, &found, kWait)), c.error);
+        EXPECT_EQ(found.returnedCount, c.error == VK_OK ? 0 : 77);
+    }
+    ASSERT_TRUE(VK_FindCloseRecordSet(search));
+}
+
 TEST_F(RecordSetTest, AnOlderCardArrayIsFilledAtItsOwnStrideAndNoFurther) {
     Json::Value records(Json::arrayValue);
     for (const char* number : {"A", "B"}) {
