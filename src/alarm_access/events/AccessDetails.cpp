@@ -90,7 +90,7 @@ void BuildAccessSnap(const EventInput& in, AlarmEventInfo& info) {
     if (!d) return;
     static constexpr std::string_view kTypes[] = {
         "", "Card", "Password", "Remote", "Button", "FingerPrint", "QRCode", "BlueTooth", "Face"};
-    d->snapType = ExactIndex(in.data["Type"], kTypes);
+    d->snapType = StringIndexFromJson(in.data["Type"], kTypes);
     Read(in.data["CardNo"], d->cardNumber);
     Read(in.data["Password"], d->password);
     Read(in.data["FtpUrl"], d->ftpUrl);
@@ -153,7 +153,7 @@ void BuildInvite(const EventInput& in, AlarmEventInfo& info) {
     auto* d = NewDetail<InviteInfo>(info);
     if (!d) return;
     static constexpr std::string_view kCallers[] = {"", "Platform", "Leader", "Security"};
-    d->caller = ExactIndex(in.data["Caller"], kCallers);
+    d->caller = StringIndexFromJson(in.data["Caller"], kCallers);
     d->time = EventTime(in.data);
     Read(in.data["Level"], d->level);
     if (const JsonView remote = in.data["RemoteDevice"]; !remote.IsNull()) {
@@ -181,7 +181,7 @@ void BuildTalkStateUpdate(const EventInput& in, AlarmEventInfo& info) {
     if (!d) return;
     static constexpr std::string_view kStates[] = {"", "Busy", "Idle"};
     d->time = EventTime(in.data);
-    d->state = ExactIndex(in.data["State"], kStates);
+    d->state = StringIndexFromJson(in.data["State"], kStates);
     Read(in.data["LongNumber"], d->longNumber);
 }
 

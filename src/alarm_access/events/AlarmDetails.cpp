@@ -178,7 +178,8 @@ void BuildAutoInspection(const EventInput& in, AlarmEventInfo& info) {
     d->time = EventTime(in.data);
     if (const JsonView start = in.data["StartTime"]; start.IsString()) {
         // A text in another form keeps the fields that were read before it went wrong.
-        if (!TextToNetTime(start.AsText(), d->startTime)) LOG_ERROR("Failed to parse StartTime.");
+        d->startTime.dwSize = sizeof d->startTime;
+        if (!ParseTimeText(start, d->startTime)) LOG_ERROR("Failed to parse StartTime.");
     }
     if (const JsonView result = in.data["CheckResult"]; result.IsBool()) d->checkResult = result.AsBool();
 }

@@ -67,6 +67,15 @@ int32_t WordIndexIgnoringCase(JsonView text, std::initializer_list<std::string_v
 TriggerMode ParseTriggerMode(JsonView data);
 
 // Index in the words, exactly; the first word is the empty one, and what is not there gives 0.
-inline int32_t ExactIndex(JsonView text, NameList words) { return EnumFromJson(text, words); }
+inline int32_t StringIndexFromJson(JsonView text, NameList words) { return EnumFromJson(text, words); }
+
+// The value when it is an integer from `low` to `high`, else `otherwise`.
+inline int32_t JsonIntInRange(JsonView value, int32_t low, int32_t high, int32_t otherwise) {
+    return value.IsInt() && value.AsInt() >= low && value.AsInt() <= high ? value.AsInt() : otherwise;
+}
+
+// Year to second from a "2022-07-13 08:09:10" text; true when all six were read, and those read before a
+// mismatch are kept. Leaves the size and the millisecond as they were.
+bool ParseTimeText(JsonView value, NetTime& time);
 
 }  // namespace VELKOR

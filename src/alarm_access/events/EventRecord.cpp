@@ -90,6 +90,15 @@ NetTime EventTime(JsonView data) {
     return time;
 }
 
+bool ParseTimeText(JsonView value, NetTime& time) {
+    NetTime read = time;
+    const bool whole = TextToNetTime(value.AsText(), read);
+    read.dwSize = time.dwSize;
+    read.millisecond = time.millisecond;
+    time = read;
+    return whole;
+}
+
 void ReadRealTime(JsonView data, VK_BOOL& valid, NetTime& time) {
     if (!data.Has("RealUTC")) return;
     valid = VK_TRUE;

@@ -48,7 +48,7 @@ void BuildDefenceArmModeChange(const EventInput& in, AlarmEventInfo& info) {
     auto* d = NewDetail<DefenceArmModeChangeInfo>(info, true);
     if (!d) return;
     static constexpr std::string_view kModes[] = {"", "Arming", "Disarming"};
-    d->mode = ExactIndex(in.data["Mode"], kModes);
+    d->mode = StringIndexFromJson(in.data["Mode"], kModes);
     d->index = in.index;
     d->time = TimeIfGiven(in.data, Seconds::kUnsigned);
 }
@@ -62,7 +62,7 @@ void BuildSubSystemStatus(const EventInput& in, AlarmEventInfo& info) {
     d->time = TimeIfGiven(in.data);
     Read(in.data["Name"], d->name);
     d->index = in.index;
-    d->triggerMode = ExactIndex(in.data["TriggerMode"], kTriggers);
+    d->triggerMode = StringIndexFromJson(in.data["TriggerMode"], kTriggers);
 }
 
 void BuildSensorAbnormal(const EventInput& in, AlarmEventInfo& info) {
@@ -72,7 +72,7 @@ void BuildSensorAbnormal(const EventInput& in, AlarmEventInfo& info) {
     d->action = in.action == VK_EVENT_START ? 0 : 1;
     d->index = in.index;
     d->time = TimeIfGiven(in.data);
-    d->status = ExactIndex(in.data["Status"], kStates);
+    d->status = StringIndexFromJson(in.data["Status"], kStates);
 }
 
 void BuildRadarHighSpeed(const EventInput& in, AlarmEventInfo& info) {
@@ -123,7 +123,7 @@ void BuildMaliciousAccess(const EventInput& in, AlarmEventInfo& info) {
     static constexpr std::string_view kMethods[] = {"", "Card", "PWD", "FingerPrint"};
     d->action = StartStop(in.action);
     d->time = TimeIfGiven(in.data);
-    d->method = ExactIndex(in.data["Method"], kMethods);
+    d->method = StringIndexFromJson(in.data["Method"], kMethods);
     Read(in.data["SN"], d->serialNumber);
     d->index = in.index;
     ReadRealTimeMs(in.data, d->realTimeValid, d->realTime);
@@ -146,7 +146,7 @@ void BuildUpgrade(const EventInput& in, AlarmEventInfo& info) {
                                                    "Succeeded",
                                                    "Cancelled",
                                                    "FileUnmatch"};
-    d->state = ExactIndex(in.data["State"], kStates);
+    d->state = StringIndexFromJson(in.data["State"], kStates);
     Read(in.data["Progress"], d->progress);
     Read(in.data["File"], d->file);
 }
@@ -199,8 +199,7 @@ void BuildWirelessLog(const EventInput& in, AlarmEventInfo& info) {
     d->action = in.action == VK_EVENT_PULSE ? 0 : -1;
     d->index = in.index;
     d->time = TimeIfGiven(in.data);
-    const JsonView type = in.data["Type"];
-    d->logType = type.IsInt() && type.AsInt() >= 1 && type.AsInt() <= 2 ? type.AsInt() : 0;
+    d->logType = JsonIntInRange(in.data["Type"], 1, 2, 0);
     Read(in.data["BinaryData"], d->binaryData);
     Read(in.data["LogInfo"], d->logInfo);
 }
