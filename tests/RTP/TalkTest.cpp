@@ -314,6 +314,12 @@ TEST_F(TalkTest, RefusedTalksLeaveNothingBehind) {
     EXPECT_EQ(ErrorOf(StartTalk()), VK_ERROR_INVALID_TYPE);
     SetAudioFormat(VK_TALK_AUDIO_PCM, 8000, 16);
 
+    device.Refuse("VideoTalkPeer.attachState");
+    EXPECT_EQ(ErrorOf(StartTalk()), VK_ERROR_BAD_REPLY);
+    EXPECT_EQ(device.Count("VideoTalkPeer.detachState"), 0u);
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+    device.Answer("VideoTalkPeer.attachState");
+
     device.Refuse("VideoTalkPeer.invite");
     EXPECT_EQ(ErrorOf(StartTalk()), VK_ERROR_FAILED);
     EXPECT_EQ(device.Count("VideoTalkPeer.detachState"), 1u);

@@ -60,6 +60,8 @@ public:
 
 protected:
     bool FillParams(Json::Value& root) const override;
+    // A refusal is VK_ERROR_BAD_REPLY, as for the detach.
+    int OnReply(JsonView root) override { return IPDU::OnReply(root); }
 
 private:
     uint32_t proc_;
@@ -68,6 +70,9 @@ private:
 class CReqVideoTalkPeerDetachState : public PlainRequest<"VideoTalkPeer.detachState"> {
 public:
     CReqVideoTalkPeerDetachState(uint32_t object, uint32_t proc);
+
+protected:
+    int OnReply(JsonView root) override { return IPDU::OnReply(root); }
 };
 
 class CReqVideoTalkPeerInvite : public IPDU {
