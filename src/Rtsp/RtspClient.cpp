@@ -179,6 +179,12 @@ void CRtspClient::OnRtspMessage(Bytes message) {
 
 int CRtspClient::OnMediaData(Bytes packet) {
     if (!playing_) return 1;
+    // The sink takes interleaved packets only: a request of the server's own, or a reply that does not
+    // spell its protocol in capitals, would reach the host as a damaged RTP packet.
+    if (packet.empty() || packet[0] != CRtspTcpClient::kInterleaveMark) {
+        LOG_WARN("Dropped an RTSP message that is neither a reply nor media, length:%zu", packet.size());
+        return 1;
+    }
     std::shared_ptr<CRtspData> sink;
     {
         std::scoped_lock lock(mutex_);

@@ -47,7 +47,7 @@ Bytes CRtspTcpClient::CutMessage(NET_TOOL::StreamBuffer& stream) {
     const Bytes unread = stream.Unread();
     if (unread.size() < kShortestMessage) return {};
 
-    if (unread[0] == '$') {
+    if (unread[0] == kInterleaveMark) {
         const size_t length = kInterleaveHeaderLength + LoadBigEndian<uint32_t>(&unread[2]);
         if (length >= kMaxPacketLength) {
             LOG_ERROR("RTSP Data is MAX_RTSP_DATA error!");

@@ -27,6 +27,8 @@ public:
     // An interleaved packet announces its length in 4 bytes; one this long or longer is no media packet.
     static constexpr size_t kMaxPacketLength = 0xF00000;
     static constexpr size_t kInterleaveHeaderLength = 6;
+    // The first byte of an interleaved packet; any other begins a text message.
+    static constexpr uint8_t kInterleaveMark = '$';
 
     static std::shared_ptr<CRtspTcpClient> Create(NET_TOOL::TPNetworkManager& manager);
 

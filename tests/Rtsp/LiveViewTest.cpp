@@ -149,6 +149,20 @@ TEST_F(LiveViewTest, SetsUpEachMediaOnItsOwnChannelsAndPassesRtcpToo) {
     EXPECT_EQ(VK_StopRealPlay(play), VK_OK);
 }
 
+TEST_F(LiveViewTest, TextThatIsNeitherAReplyNorMediaNeverReachesTheHost) {
+    const std::vector<Buffer> packets = NumberedPackets(2);
+    rtsp->SetMedia({packets[0]});
+    const VK_HANDLE play = Play(rtsp->Url(), received);
+    ASSERT_TRUE(received.WaitFor(1));
+    // A request of the server's own, and a reply whose protocol name is not written in capitals.
+    rtsp->SendRaw("GET_PARAMETER " + rtsp->Url() + " RTSP/1.0\r\nCSeq: 1\r\n\r\n");
+    rtsp->SendRaw("rtsp/1.0 200 OK\r\nCSeq: 1\r\n\r\n");
+    rtsp->SendMedia({packets[1]});
+    ASSERT_TRUE(received.WaitFor(2));
+    EXPECT_EQ(VK_StopRealPlay(play), VK_OK);
+    EXPECT_THAT(received.Packets(), ElementsAreArray(packets));
+}
+
 TEST_F(LiveViewTest, AnswersABasicChallengeWithTheLoginsAccount) {
     const Credentials account = device.Account();
     rtsp.emplace(RtspServerOptions{.basicAccount = std::pair(account.user, account.password)});
