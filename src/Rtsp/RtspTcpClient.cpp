@@ -11,12 +11,24 @@ namespace {
 constexpr size_t kShortestMessage = 14;
 
 // The messages that a device may send as text: replies, and requests of its own.
+constexpr std::array<std::string_view, 11> kTextStarts = {
+    "RTSP/", "OPTIONS",  "GET_PARAMETER", "DESCRIBE", "SETUP", "PLAY",
+    "PAUSE", "TEARDOWN", "SET_PARAMETER", "ANNOUNCE", "RECORD"};
+
 bool StartsAsText(std::string_view text) {
-    static constexpr std::array<std::string_view, 11> kStarts = {
-        "RTSP/", "OPTIONS",  "GET_PARAMETER", "DESCRIBE", "SETUP", "PLAY",
-        "PAUSE", "TEARDOWN", "SET_PARAMETER", "ANNOUNCE", "RECORD"};
-    for (const std::string_view start : kStarts) {
+    for (const std::string_view start : kTextStarts) {
         if (StartsWithIgnoreCase(text, start)) return true;
+    }
+    return false;
+}
+
+// Also true for the first bytes of a message whose rest has yet to come.
+bool MayBeginMessage(std::string_view text) {
+    if (text.front() == static_cast<char>(CRtspTcpClient::kInterleaveMark)) return true;
+    for (const std::string_view start : kTextStarts) {
+        if (text.size() < start.size() ? StartsWithIgnoreCase(start, text)
+                                       : StartsWithIgnoreCase(text, start))
+            return true;
     }
     return false;
 }
@@ -44,8 +56,19 @@ bool CRtspTcpClient::Heartbeat(std::string_view keepAlive) {
 }
 
 Bytes CRtspTcpClient::CutMessage(NET_TOOL::StreamBuffer& stream) {
-    const Bytes unread = stream.Unread();
+    Bytes unread = stream.Unread();
     if (unread.size() < kShortestMessage) return {};
+
+    if (!MayBeginMessage(AsText(unread))) {
+        // A stray byte of the device, or the rest of a message that an overflow cut: nothing behind it would
+        // ever be delivered, so the bytes up to where a message may begin go.
+        size_t skipped = 1;
+        while (skipped < unread.size() && !MayBeginMessage(AsText(unread.subspan(skipped)))) ++skipped;
+        LOG_WARN("Skipped %zu bytes that begin no RTSP message", skipped);
+        stream.Take(skipped);
+        unread = stream.Unread();
+        if (unread.size() < kShortestMessage) return {};
+    }
 
     if (unread[0] == kInterleaveMark) {
         const size_t length = kInterleaveHeaderLength + LoadBigEndian<uint32_t>(&unread[2]);

@@ -163,6 +163,18 @@ TEST_F(LiveViewTest, TextThatIsNeitherAReplyNorMediaNeverReachesTheHost) {
     EXPECT_THAT(received.Packets(), ElementsAreArray(packets));
 }
 
+TEST_F(LiveViewTest, AStrayByteCostsNothingButItself) {
+    const std::vector<Buffer> packets = NumberedPackets(3);
+    rtsp->SetMedia({packets[0]});
+    const VK_HANDLE play = Play(rtsp->Url(), received);
+    ASSERT_TRUE(received.WaitFor(1));
+    rtsp->SendRaw("x");
+    rtsp->SendMedia({packets[1], packets[2]});
+    ASSERT_TRUE(received.WaitFor(3));
+    EXPECT_EQ(VK_StopRealPlay(play), VK_OK);
+    EXPECT_THAT(received.Packets(), ElementsAreArray(packets));
+}
+
 TEST_F(LiveViewTest, AnswersABasicChallengeWithTheLoginsAccount) {
     const Credentials account = device.Account();
     rtsp.emplace(RtspServerOptions{.basicAccount = std::pair(account.user, account.password)});

@@ -304,6 +304,14 @@ TEST_F(RtspCutTest, CutsRepliesAndPacketsInOrder) {
     EXPECT_THAT(CutAll("x"), ElementsAre(Packet(7)));
 }
 
+TEST_F(RtspCutTest, SkipsBytesThatBeginNoMessageButKeepsOneThatMayBegin) {
+    const std::string reply = "RTSP/1.0 200 OK\r\nCSeq: 4\r\n\r\n";
+    EXPECT_THAT(CutAll("x\r\n" + Packet(8)), ElementsAre(Packet(8)));
+    EXPECT_THAT(CutAll("0123456789abcdefRTS"), ElementsAre());
+    EXPECT_EQ(AsText(stream.Unread()), "RTS");
+    EXPECT_THAT(CutAll(reply.substr(3)), ElementsAre(reply));
+}
+
 TEST_F(RtspCutTest, WaitsForTheBodyAndRefusesLengthsThatCannotBe) {
     EXPECT_THAT(CutAll("RTSP/1.0 200 OK\r\nCSeq: 2\r\nContent-Length: 3\r\n\r\nv="), ElementsAre());
     EXPECT_THAT(CutAll("0"), ElementsAre("RTSP/1.0 200 OK\r\nCSeq: 2\r\nContent-Length: 3\r\n\r\nv=0"));
