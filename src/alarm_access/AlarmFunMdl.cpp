@@ -15,6 +15,12 @@
 #include "foundation/Log.h"
 
 namespace VELKOR {
+namespace {
+
+// Delivered records wait for this many to be freed together, which spares both threads most of the traffic.
+constexpr size_t kRetiredBatch = 64;
+
+}  // namespace
 
 CAlarmFunMdl::CAlarmFunMdl(CManager& manager) : IFunMdl(manager) { manager.SetEventSource(*this); }
 
@@ -102,7 +108,9 @@ void CAlarmFunMdl::OnEventPush(const EventSubscription& subscription, const Push
 
 bool CAlarmFunMdl::Enqueue(const EventSubscription& subscription, std::vector<EventRecord>& events) {
     const VK_HANDLE login = subscription.Device().Handle();
+    std::vector<EventRecord> retired;  // freed outside the lock
     std::unique_lock lock(queueMutex_);
+    if (delivered_.size() >= kRetiredBatch) retired.swap(delivered_);
     const size_t before = queue_.size();
     bool outOfMemory = false;
     try {
@@ -135,8 +143,22 @@ void CAlarmFunMdl::DispatchOneEvent() {
     }
     const AlarmEventInfo& info = event->record.Info();
     if (event->login && event->callback) event->callback(event->login, info.code, &info, event->user);
+    Retire(event->record);
     event.reset();
     if (AwaitNextEvent()) Manager().SignalAlarm();
+}
+
+void CAlarmFunMdl::Retire(EventRecord& record) {
+    std::vector<EventRecord> retired;  // freed outside the lock
+    std::scoped_lock lock(queueMutex_);
+    // While no push comes, as when the host works off a backlog, this thread frees them itself.
+    if (delivered_.size() >= 2 * kRetiredBatch) retired.swap(delivered_);
+    try {
+        if (delivered_.capacity() == 0) delivered_.reserve(2 * kRetiredBatch);
+        delivered_.push_back(std::move(record));
+    } catch (const std::bad_alloc&) {
+        // The record stays with the caller, who frees it.
+    }
 }
 
 bool CAlarmFunMdl::AwaitNextEvent() {
@@ -149,10 +171,12 @@ bool CAlarmFunMdl::AwaitNextEvent() {
             std::this_thread::yield();
             continue;
         }
+        std::vector<EventRecord> retired;  // freed outside the lock
         std::scoped_lock lock(queueMutex_);
         if (!queue_.empty()) return true;
         if (std::chrono::steady_clock::now() >= until) {
             eventThreadIdle_ = true;
+            retired.swap(delivered_);
             return false;
         }
     }
@@ -185,8 +209,10 @@ int CAlarmFunMdl::Stop() {
     EndSubscriptions(subscriptions_.TakeAll());
     // The event thread has stopped, and the devices are gone.
     std::deque<QueuedEvent> dropped;
+    std::vector<EventRecord> retired;
     std::scoped_lock lock(queueMutex_);
     dropped.swap(queue_);
+    retired.swap(delivered_);
     queued_ = 0;
     return VK_OK;
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include <velkor/alarm.h>
 #include <velkor/event_log.h>
@@ -90,6 +91,9 @@ private:
     bool Enqueue(const EventSubscription& subscription, std::vector<EventRecord>& events);
     // On the event thread: whether an event is waiting, or arrives in a moment.
     bool AwaitNextEvent();
+    // On the event thread, once the host's callback has returned: the record goes back to be freed by a
+    // network thread, which made it.
+    void Retire(EventRecord& record);
     void EndSubscriptions(std::span<const std::shared_ptr<EventSubscription>> subscriptions);
 
     HandleTable<EventSubscription> subscriptions_;
@@ -100,6 +104,11 @@ private:
     // Until the event thread is told of the next event. It is not while it delivers one or looks out for the
     // next, and comes back for the queue by itself then.
     bool eventThreadIdle_ = true;
+    // Records that the host has had. A network thread frees them in batches as it queues more: freed on the
+    // event thread, the memory of each would go back to the network thread's heap under that heap's lock,
+    // once per event, while the network thread allocates from it for the next push. Whatever is left when
+    // the event thread runs out of events it frees itself.
+    std::vector<EventRecord> delivered_;
 };
 
 }  // namespace VELKOR
