@@ -19,6 +19,8 @@ namespace {
 
 // Delivered records wait for this many to be freed together, which spares both threads most of the traffic.
 constexpr size_t kRetiredBatch = 64;
+// The queue keeps up to this many slots when it runs empty, and gives back the block of a bigger backlog.
+constexpr size_t kKeptSlots = 1024;
 
 }  // namespace
 
@@ -111,19 +113,19 @@ bool CAlarmFunMdl::Enqueue(const EventSubscription& subscription, std::vector<Ev
     std::vector<EventRecord> retired;  // freed outside the lock
     std::unique_lock lock(queueMutex_);
     if (delivered_.size() >= kRetiredBatch) retired.swap(delivered_);
-    const size_t before = queue_.size();
+    const size_t before = queue_.Size();
     bool outOfMemory = false;
     try {
         for (EventRecord& event : events) {
             if (!subscription.Wants(event.Code())) continue;
-            queue_.push_back({login, subscription.Callback(), subscription.User(), std::move(event)});
+            queue_.PushBack({login, subscription.Callback(), subscription.User(), std::move(event)});
         }
     } catch (const std::bad_alloc&) {
         outOfMemory = true;
     }
-    queued_ = queue_.size();
+    queued_ = queue_.Size();
     // An event thread that is not idle comes back for these by itself.
-    const bool wake = queue_.size() != before && std::exchange(eventThreadIdle_, false);
+    const bool wake = queue_.Size() != before && std::exchange(eventThreadIdle_, false);
     lock.unlock();
     if (outOfMemory) LOG_WARN("Dropped some events of a push: out of memory");
     return wake;
@@ -133,22 +135,22 @@ void CAlarmFunMdl::DispatchOneEvent() {
     std::optional<QueuedEvent> event;
     {
         std::scoped_lock lock(queueMutex_);
-        if (queue_.empty()) {
+        if (queue_.Empty()) {
             eventThreadIdle_ = true;
             return;
         }
-        event.emplace(std::move(queue_.front()));
-        queue_.pop_front();
-        queued_ = queue_.size();
+        event.emplace(std::move(queue_.Front()));
+        queue_.PopFront();
+        queued_ = queue_.Size();
     }
     const AlarmEventInfo& info = event->record.Info();
     if (event->login && event->callback) event->callback(event->login, info.code, &info, event->user);
-    Retire(event->record);
+    const bool more = Retire(event->record);
     event.reset();
-    if (AwaitNextEvent()) Manager().SignalAlarm();
+    if (more || AwaitNextEvent()) Manager().SignalAlarm();
 }
 
-void CAlarmFunMdl::Retire(EventRecord& record) {
+bool CAlarmFunMdl::Retire(EventRecord& record) {
     std::vector<EventRecord> retired;  // freed outside the lock
     std::scoped_lock lock(queueMutex_);
     // While no push comes, as when the host works off a backlog, this thread frees them itself.
@@ -159,6 +161,7 @@ void CAlarmFunMdl::Retire(EventRecord& record) {
     } catch (const std::bad_alloc&) {
         // The record stays with the caller, who frees it.
     }
+    return !queue_.Empty();
 }
 
 bool CAlarmFunMdl::AwaitNextEvent() {
@@ -171,12 +174,15 @@ bool CAlarmFunMdl::AwaitNextEvent() {
             std::this_thread::yield();
             continue;
         }
-        std::vector<EventRecord> retired;  // freed outside the lock
+        // Freed outside the lock.
+        std::vector<EventRecord> retired;
+        RingQueue<QueuedEvent> slots;
         std::scoped_lock lock(queueMutex_);
-        if (!queue_.empty()) return true;
+        if (!queue_.Empty()) return true;
         if (std::chrono::steady_clock::now() >= until) {
             eventThreadIdle_ = true;
             retired.swap(delivered_);
+            if (queue_.Capacity() > kKeptSlots) slots.Swap(queue_);
             return false;
         }
     }
@@ -194,24 +200,30 @@ std::unique_ptr<IRenewal> CAlarmFunMdl::BeginRenewal(CDevice& device) {
 
 int CAlarmFunMdl::ReleaseDevice(CDevice& device) {
     EndSubscriptions(subscriptions_.TakeAllOf(device));
-    std::deque<QueuedEvent> dropped;  // freed outside the lock
+    std::vector<QueuedEvent> dropped;  // freed outside the lock
     std::scoped_lock lock(queueMutex_);
-    std::deque<QueuedEvent> kept;
-    for (QueuedEvent& event : queue_) {
-        (event.login == device.Handle() ? dropped : kept).push_back(std::move(event));
+    dropped.reserve(queue_.Size());
+    // Each event that stays goes round to the back, into the slot that it has just left.
+    for (size_t left = queue_.Size(); left > 0; --left) {
+        QueuedEvent event = std::move(queue_.Front());
+        queue_.PopFront();
+        if (event.login == device.Handle()) {
+            dropped.push_back(std::move(event));
+        } else {
+            queue_.PushBack(std::move(event));
+        }
     }
-    queue_.swap(kept);
-    queued_ = queue_.size();
+    queued_ = queue_.Size();
     return VK_OK;
 }
 
 int CAlarmFunMdl::Stop() {
     EndSubscriptions(subscriptions_.TakeAll());
     // The event thread has stopped, and the devices are gone.
-    std::deque<QueuedEvent> dropped;
+    RingQueue<QueuedEvent> dropped;
     std::vector<EventRecord> retired;
     std::scoped_lock lock(queueMutex_);
-    dropped.swap(queue_);
+    dropped.Swap(queue_);
     retired.swap(delivered_);
     queued_ = 0;
     return VK_OK;

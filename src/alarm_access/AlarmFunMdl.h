@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "core/FunMdl.h"
 #include "core/HandleTable.h"
 #include "core/Operate.h"
+#include "foundation/RingQueue.h"
 
 namespace VELKOR {
 
@@ -92,14 +92,14 @@ private:
     // On the event thread: whether an event is waiting, or arrives in a moment.
     bool AwaitNextEvent();
     // On the event thread, once the host's callback has returned: the record goes back to be freed by a
-    // network thread, which made it.
-    void Retire(EventRecord& record);
+    // network thread, which made it. True when more events wait.
+    bool Retire(EventRecord& record);
     void EndSubscriptions(std::span<const std::shared_ptr<EventSubscription>> subscriptions);
 
     HandleTable<EventSubscription> subscriptions_;
 
     std::mutex queueMutex_;  // guards queue_ and eventThreadIdle_, and is held to change queued_
-    std::deque<QueuedEvent> queue_;
+    RingQueue<QueuedEvent> queue_;
     std::atomic<size_t> queued_ = 0;  // the size of queue_, to watch without the lock
     // Until the event thread is told of the next event. It is not while it delivers one or looks out for the
     // next, and comes back for the queue by itself then.
