@@ -10,6 +10,7 @@
 #include "exports/Library.h"
 #include "platform/Clock.h"
 #include "support/DeviceTest.h"
+#include "support/device/Wire.h"
 
 namespace velkor_test {
 namespace {
@@ -244,6 +245,23 @@ TEST_F(SessionTest, LastErrorBelongsToTheThreadAndOutlivesSuccess) {
     EXPECT_EQ(AskDeviceType(login), VK_OK);
     EXPECT_EQ(VK_GetLastError(), VK_ERROR_INVALID_HANDLE);
     VK_Logout(login);
+}
+
+TEST_F(SessionTest, TrafficIsCountedFromOneReadingToTheNext) {
+    device.On("global.keepAlive", Reply::Silence());  // its answers would come at any time
+    const VK_HANDLE login = LogIn(device, reports);
+    ASSERT_EQ(AskDeviceType(login), VK_OK);
+    EXPECT_EQ(VK_GetStatiscFlux(login, nullptr), 0);  // counting starts here
+
+    const std::string answer = R"({"result": true, "params": {"type": "counted"}})";
+    device.Once(kQuestion, Reply::Text(answer));
+    ASSERT_EQ(AskDeviceType(login), VK_OK);
+    EXPECT_EQ(VK_GetStatiscFlux(login, nullptr), ToBytes(CutIntoPackets({answer, ""}, 0, 0)).size());
+    EXPECT_EQ(VK_GetStatiscFlux(login, nullptr), 0);
+
+    VK_Logout(login);
+    EXPECT_EQ(VK_GetStatiscFlux(login, nullptr), -1);
+    EXPECT_EQ(VK_GetLastError(), VK_ERROR_INVALID_HANDLE);
 }
 
 TEST_F(SessionTest, NetworkSettingsTakeOnlyWhatIsCoveredAndPositive) {
