@@ -10,6 +10,7 @@
 #include "exports/Library.h"
 #include "platform/Clock.h"
 #include "support/DeviceTest.h"
+#include "support/Shortage.h"
 #include "support/device/Wire.h"
 
 namespace velkor_test {
@@ -316,6 +317,21 @@ TEST(LifecycleTest, StartsAgainAfterCleanup) {
     EXPECT_EQ(device.Count("global.logout"), 5U);
     EXPECT_TRUE(WaitUntil([&] { return device.Sessions().empty(); }));
     EXPECT_THAT(device.Violations(), IsEmpty());
+}
+
+TEST(LifecycleTest, AFailedStartupCountsForNothing) {
+    {
+        const DescriptorShortage shortage;  // the network engine cannot be made
+        EXPECT_FALSE(VK_Startup(1));
+        EXPECT_EQ(VK_GetLastError(), VK_ERROR_STARTUP);
+    }
+    SimulatedDevice device;
+    ASSERT_TRUE(VK_Startup(1));
+    const VK_HANDLE login = LoginTo(device)();
+    ASSERT_EQ(ErrorOf(login), VK_OK);
+    EXPECT_EQ(VK_Cleanup(), VK_OK);
+    EXPECT_EQ(AskDeviceType(login), VK_ERROR_INVALID_HANDLE);
+    EXPECT_TRUE(device.WaitFor("global.logout"));
 }
 
 TEST(LifecycleTest, CleanupLogsEveryDeviceOut) {
