@@ -320,6 +320,9 @@ TEST(LifecycleTest, StartsAgainAfterCleanup) {
 }
 
 TEST(LifecycleTest, AFailedStartupCountsForNothing) {
+    // The sanitizers need descriptors of their own to check a type for the first time.
+    ASSERT_TRUE(VK_Startup(1));
+    EXPECT_EQ(VK_Cleanup(), VK_OK);
     {
         const DescriptorShortage shortage;  // the network engine cannot be made
         EXPECT_FALSE(VK_Startup(1));
