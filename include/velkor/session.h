@@ -29,7 +29,7 @@ enum {
 
 typedef struct LoginInParam {
     uint32_t dwSize;
-    const char* address; /* a host name, or an IPv4 or IPv6 address; at most 64 characters */
+    const char* address; /* a host name, or an IPv4 or IPv6 address */
     int32_t port;
     const char* userName;
     const char* password;
@@ -80,7 +80,7 @@ typedef void (*LoginResultCallback)(VK_HANDLE login, const char* address, int po
 
 typedef struct StartLoginParam {
     uint32_t dwSize;
-    const char* address; /* at most 127 characters */
+    const char* address; /* a host name, or an IPv4 or IPv6 address */
     int32_t port;
     const char* userName;
     const char* password;

@@ -10,7 +10,6 @@ namespace VELKOR {
 namespace {
 
 constexpr uint32_t kLoginTaskPeriodMs = 10;
-constexpr size_t kMaxTaskAddressLength = 127;
 
 // Closing resets the connection, so the device gets this long to read the logout first.
 constexpr std::chrono::milliseconds kLogoutGrace{50};
@@ -129,7 +128,8 @@ HandleOrError CDeviceFunMdl::StartLogin(const StartLoginParam* in, const StartLo
 
     auto link = CTcpSocket::Create(Manager().Network(), settings_.socketBufferSize);
     if (!link) return VK_ERROR_SYSTEM;
-    LoginAccount account{.address = std::string(TextOrEmpty(param.address).substr(0, kMaxTaskAddressLength)),
+    // Read whole: a host name cut short may name another host.
+    LoginAccount account{.address = std::string(TextOrEmpty(param.address)),
                          .port = param.port,
                          .userName = std::string(TextOrEmpty(param.userName)),
                          .password = std::string(TextOrEmpty(param.password))};

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "support/DeviceTest.h"
 
 namespace velkor_test {
@@ -239,6 +240,29 @@ TEST_F(LoginTest, AcceptedFirstLoginNeedsNoSecond) {
     VK_Logout(handle);
 }
 
+// Each address names the device in full, and nothing once it is cut at a length that a login once took.
+TEST_F(LoginTest, ReadsTheWholeAddress) {
+    const auto longLoopback = [](size_t length) { return "127.0." + std::string(length - 8, '0') + ".1"; };
+    const std::string blockingAddress = longLoopback(65);
+    LoginTo blocking(device);
+    blocking.in.address = blockingAddress.c_str();
+    const VK_HANDLE login = blocking();
+    ASSERT_EQ(ErrorOf(login), VK_OK);
+
+    const std::string taskAddress = longLoopback(128);
+    LoginResults results;
+    StartLoginTo task(device, results);
+    task.in.address = taskAddress.c_str();
+    ASSERT_NE(task(), nullptr);
+    ASSERT_TRUE(results.WaitFor(1));
+    EXPECT_TRUE(results.Taken()[0].loggedIn);
+    EXPECT_EQ(results.Taken()[0].address, taskAddress);
+
+    EXPECT_THAT(device.Sessions(), SizeIs(2));
+    VK_Logout(login);
+    VK_Logout(results.Taken()[0].login);
+}
+
 TEST_F(LoginTest, DeviceNeedNotTellWhatItIs) {
     device.Hide("alarm.getInSlots");
     device.Hide("alarm.getOutSlots");
@@ -375,6 +399,56 @@ TEST_F(LoginTest, StoppedTasksNeverReport) {
     EXPECT_THAT(device.Sessions(), SizeIs(1));
     VK_Logout(secondLogin);
     EXPECT_THAT(results.Taken(), SizeIs(1));
+}
+
+// Each step of a task has five seconds; the tick count moves on only when the test says so.
+TEST_F(LoginTest, TaskFailuresSayWhyInTheReport) {
+    struct Case {
+        const char* name;
+        std::function<void(SimulatedDevice&, StartLoginTo&)> arrange;
+        int loginError;
+    };
+    SimulatedDevice closed;
+    const uint16_t closedPort = closed.Port();
+    closed.RefuseConnections();
+    const auto silenceLogin = [](uint32_t step) {
+        return [step](SimulatedDevice& target, StartLoginTo&) {
+            target.On("global.login", [&target, step](const ReceivedRequest& request) {
+                return request.id == step ? Reply::Silence() : target.DefaultReply(request);
+            });
+        };
+    };
+    const std::vector<Case> cases = {
+        {"no connection", [&](SimulatedDevice&, StartLoginTo& task) { task.in.port = closedPort; },
+         VK_LOGIN_ERROR_CONNECT_TIMEOUT},
+        {"silent first login", silenceLogin(1), VK_LOGIN_ERROR_TIMEOUT},
+        {"silent second login", silenceLogin(2), VK_LOGIN_ERROR_TIMEOUT},
+        {"silent question",
+         [](SimulatedDevice& target, StartLoginTo&) {
+             target.On("magicBox.getDeviceClass", Reply::Silence());
+         },
+         VK_LOGIN_ERROR_TIMEOUT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedDevice target;
+        LoginResults results;
+        StartLoginTo task(target, results);
+        c.arrange(target, task);
+        const VK_HANDLE login = task();
+        ASSERT_NE(login, nullptr);
+        ASSERT_TRUE(WaitUntil([&] {
+            platform::AdvanceTickCount(500);
+            return !results.Taken().empty();
+        }));
+        const auto result = results.Taken()[0];
+        EXPECT_EQ(result.login, login);
+        EXPECT_FALSE(result.loggedIn);
+        EXPECT_EQ(result.info.error, c.loginError);
+        EXPECT_EQ(AskDeviceType(login), VK_ERROR_INVALID_HANDLE);
+        EXPECT_TRUE(WaitUntil([&] { return target.Connections().empty(); }));
+        EXPECT_THAT(target.Violations(), IsEmpty());
+    }
 }
 
 TEST_F(LoginTest, TaskWithoutResultCallbackStillLogsIn) {

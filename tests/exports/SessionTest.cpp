@@ -10,6 +10,8 @@
 #include "exports/Library.h"
 #include "platform/Clock.h"
 #include "support/DeviceTest.h"
+#include "support/Shortage.h"
+#include "support/device/Wire.h"
 
 namespace velkor_test {
 namespace {
@@ -246,6 +248,23 @@ TEST_F(SessionTest, LastErrorBelongsToTheThreadAndOutlivesSuccess) {
     VK_Logout(login);
 }
 
+TEST_F(SessionTest, TrafficIsCountedFromOneReadingToTheNext) {
+    device.On("global.keepAlive", Reply::Silence());  // its answers would come at any time
+    const VK_HANDLE login = LogIn(device, reports);
+    ASSERT_EQ(AskDeviceType(login), VK_OK);
+    EXPECT_EQ(VK_GetStatiscFlux(login, nullptr), 0);  // counting starts here
+
+    const std::string answer = R"({"result": true, "params": {"type": "counted"}})";
+    device.Once(kQuestion, Reply::Text(answer));
+    ASSERT_EQ(AskDeviceType(login), VK_OK);
+    EXPECT_EQ(VK_GetStatiscFlux(login, nullptr), ToBytes(CutIntoPackets({answer, ""}, 0, 0)).size());
+    EXPECT_EQ(VK_GetStatiscFlux(login, nullptr), 0);
+
+    VK_Logout(login);
+    EXPECT_EQ(VK_GetStatiscFlux(login, nullptr), -1);
+    EXPECT_EQ(VK_GetLastError(), VK_ERROR_INVALID_HANDLE);
+}
+
 TEST_F(SessionTest, NetworkSettingsTakeOnlyWhatIsCoveredAndPositive) {
     const NetworkParam partial{.dwSize = offsetof(NetworkParam, connectTries),
                                .waitMs = 1234,
@@ -298,6 +317,24 @@ TEST(LifecycleTest, StartsAgainAfterCleanup) {
     EXPECT_EQ(device.Count("global.logout"), 5U);
     EXPECT_TRUE(WaitUntil([&] { return device.Sessions().empty(); }));
     EXPECT_THAT(device.Violations(), IsEmpty());
+}
+
+TEST(LifecycleTest, AFailedStartupCountsForNothing) {
+    // The sanitizers need descriptors of their own to check a type for the first time.
+    ASSERT_TRUE(VK_Startup(1));
+    EXPECT_EQ(VK_Cleanup(), VK_OK);
+    {
+        const DescriptorShortage shortage;  // the network engine cannot be made
+        EXPECT_FALSE(VK_Startup(1));
+        EXPECT_EQ(VK_GetLastError(), VK_ERROR_STARTUP);
+    }
+    SimulatedDevice device;
+    ASSERT_TRUE(VK_Startup(1));
+    const VK_HANDLE login = LoginTo(device)();
+    ASSERT_EQ(ErrorOf(login), VK_OK);
+    EXPECT_EQ(VK_Cleanup(), VK_OK);
+    EXPECT_EQ(AskDeviceType(login), VK_ERROR_INVALID_HANDLE);
+    EXPECT_TRUE(device.WaitFor("global.logout"));
 }
 
 TEST(LifecycleTest, CleanupLogsEveryDeviceOut) {

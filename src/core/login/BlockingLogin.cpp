@@ -10,8 +10,6 @@
 namespace VELKOR {
 namespace {
 
-constexpr size_t kMaxAddressLength = 64;
-
 // A login fails with two codes: one for the last error, and one for LoginOutParam::error.
 struct Failure {
     int lastError;
@@ -85,7 +83,8 @@ HandleOrError CDeviceFunMdl::Login(const LoginInParam* hostIn, LoginOutParam* ho
         return finish(failure.lastError);
     };
 
-    ConnectParam connect{.address = std::string(TextOrEmpty(in.address).substr(0, kMaxAddressLength)),
+    // Read whole: a host name cut short may name another host.
+    ConnectParam connect{.address = std::string(TextOrEmpty(in.address)),
                          .port = in.port,
                          .streamBufferSize = settings_.socketBufferSize,
                          .connectTimeoutMs = settings_.connectTimeoutMs,
