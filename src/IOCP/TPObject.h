@@ -13,6 +13,7 @@
 #include "IOCP/SendQueue.h"
 #include "IOCP/TPIOCPMultiplexer.h"
 #include "IOCP/TPNetworkManager.h"
+#include "foundation/Bytes.h"
 
 namespace NET_TOOL {
 
@@ -144,5 +145,12 @@ uint32_t GetCachedTickCount();
 uint32_t UpdateCachedTickCount();
 
 std::string FormatIPv4(std::span<const uint8_t, 4> address);
+
+inline uint32_t ReadU32LE(std::span<const uint8_t, 4> bytes) {
+    return VELKOR::LoadLittleEndian<uint32_t>(bytes.data());
+}
+inline void WriteU32LE(uint32_t value, std::span<uint8_t, 4> bytes) {
+    VELKOR::StoreLittleEndian(bytes.data(), value);
+}
 
 }  // namespace NET_TOOL

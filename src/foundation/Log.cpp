@@ -60,14 +60,16 @@ std::shared_ptr<LogOne> CurrentLog() noexcept {
 }
 
 int OpenLog(const LogOpenParams& params) noexcept {
-    CloseLog();
+    CloseCurrentLog();
     if (Quietly([&] { CreateCurrentLog(params); })) return kLogOpened;
     return Quietly([] { CreateCurrentLog({}); }) ? kLogOpenedWithDefaults : kLogNotOpened;
 }
 
-void CloseLog() noexcept {
+void CloseCurrentLog() noexcept {
     if (const auto log = CurrentLog()) LogRegistry::Instance().RemoveLog(log);
 }
+
+void CloseLog() noexcept { CloseCurrentLog(); }
 
 void CloseLogByName(std::string_view name) {
     if (name.empty()) return;
@@ -77,31 +79,63 @@ void CloseLogByName(std::string_view name) {
 
 void CloseLogByName(std::wstring_view name) { CloseLogByName(WideToAnsiString(name)); }
 
+void CurrentLogSetPosition(const LogPosition& position) noexcept { LogOne::SetPosition(position); }
+
+void CurrentLogPrintV(const char* format, va_list arguments) noexcept {
+    if (const auto log = CurrentLog()) Quietly([&] { log->PrintV(format, arguments); });
+}
+
+void CurrentLogPrintAtV(const LogPosition& position, const char* format, va_list arguments) noexcept {
+    if (const auto log = CurrentLog()) Quietly([&] { log->PrintAtV(position, format, arguments); });
+}
+
+void CurrentLogWPrintV(const wchar_t* format, va_list arguments) noexcept {
+    if (const auto log = CurrentLog()) Quietly([&] { log->WPrintV(format, arguments); });
+}
+
+void CurrentLogWPrintAtV(const LogPosition& position, const wchar_t* format, va_list arguments) noexcept {
+    if (const auto log = CurrentLog()) Quietly([&] { log->WPrintAtV(position, format, arguments); });
+}
+
+void CurrentLogDumpHex(std::span<const uint8_t> bytes) noexcept {
+    if (const auto log = CurrentLog()) Quietly([&] { log->DumpHex(bytes); });
+}
+
 void CurrentLogSetLevel(int threshold) noexcept {
     if (CurrentLog()) LogRegistry::Instance().SetSelectedLevel(threshold);
 }
 
+void CurrentLogSetMaxFileSizeKB(uint32_t kilobytes) noexcept {
+    if (const auto log = CurrentLog()) Quietly([&] { log->SetMaxFileSizeKB(kilobytes); });
+}
+
+void CurrentLogSetMaxFileCount(uint32_t count) noexcept {
+    if (const auto log = CurrentLog()) Quietly([&] { log->SetMaxFileCount(count); });
+}
+
+void CurrentLogSetOutputMode(int mode) noexcept {
+    if (const auto log = CurrentLog()) Quietly([&] { log->SetOutputMode(mode); });
+}
+
 void LogSetPosition(const char* sourceFile, int line, int level) noexcept {
-    LogOne::SetPosition({sourceFile, line, level});
+    CurrentLogSetPosition({sourceFile, line, level});
 }
 
 void LogPrint(const char* format, ...) noexcept {
     va_list arguments;
     va_start(arguments, format);
-    if (const auto log = CurrentLog()) Quietly([&] { log->PrintV(format, arguments); });
+    CurrentLogPrintV(format, arguments);
     va_end(arguments);
 }
 
 void LogPrintAt(const LogPosition& position, const char* format, ...) noexcept {
     va_list arguments;
     va_start(arguments, format);
-    if (const auto log = CurrentLog()) Quietly([&] { log->PrintAtV(position, format, arguments); });
+    CurrentLogPrintAtV(position, format, arguments);
     va_end(arguments);
 }
 
-void LogDumpHex(std::span<const uint8_t> bytes) noexcept {
-    if (const auto log = CurrentLog()) Quietly([&] { log->DumpHex(bytes); });
-}
+void LogDumpHex(std::span<const uint8_t> bytes) noexcept { CurrentLogDumpHex(bytes); }
 
 void DebugPrint(const char* format, ...) noexcept {
     if (!platform::DebugOutputIsOn()) return;

@@ -76,6 +76,10 @@ public:
     // is too large gives the nearest value, and a negative one wraps around in ReadUInt.
     std::optional<int32_t> ReadInt();
     std::optional<uint32_t> ReadUInt();
+    std::optional<int32_t> ReadIntValue() { return ReadInt(); }
+    std::optional<int32_t> ReadLongValue() { return ReadInt(); }
+    std::optional<uint32_t> ReadUIntValue() { return ReadUInt(); }
+    std::optional<uint32_t> ReadULongValue() { return ReadUInt(); }
     std::optional<double> ReadDouble();
     std::optional<float> ReadFloat();
     // Keeps the low 32 bits. Gives 0 without a digit, and fails only at the end of the text.

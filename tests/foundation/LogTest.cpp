@@ -230,6 +230,39 @@ TEST_F(LogTest, ACallbackThatFallsBehindSeesAGap) {
     EXPECT_EQ(Count(Read(File()), "line"), 150U) << "the file has them all";
 }
 
+void WideLine(const LogPosition& position, const wchar_t* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    CurrentLogWPrintAtV(position, format, arguments);
+    va_end(arguments);
+}
+
+TEST_F(LogTest, TheCurrentLogTakesWideLinesAndNewSettings) {
+    Delivered delivered;
+    LogOpenParams params = Params();
+    params.callback = [&](uint32_t, std::string_view line) {
+        std::scoped_lock lock(delivered.mutex);
+        delivered.lines.emplace_back(line);
+    };
+    ASSERT_EQ(OpenLog(params), kLogOpened);
+
+    WideLine({"wide.cpp", 3, kLogWarn}, L"wide %d", 5);
+    CurrentLogSetMaxFileSizeKB(1);
+    LOG_INFO("%s", std::string(1100, 'f').c_str());
+    LOG_INFO("after the roll");
+    CurrentLogSetOutputMode(kLogToConsole);
+    LOG_INFO("on the console");
+    ASSERT_TRUE(WaitUntil([&] { return delivered.LastHas("]on the console"); }));
+    CloseLog();
+
+    EXPECT_EQ(Count(Read(File("1_test.log")), "wide.cpp:3]wide 5\r\n"), 1U);
+    const std::string current = Read(File());
+    EXPECT_EQ(Count(current, "]after the roll"), 1U);
+    EXPECT_EQ(Count(current, "console"), 0U);
+    std::scoped_lock lock(delivered.mutex);
+    EXPECT_EQ(delivered.lines.size(), 3U) << "a wide line goes to the file only";
+}
+
 TEST_F(LogTest, ClosingWaitsForACallbackThatLogs) {
     COSEvent closing(COSEvent::kManualReset);
     std::atomic<int> calls = 0;

@@ -31,5 +31,13 @@ int ParseLegacyList(std::string_view text, std::vector<ShortUserRecord>& users, 
 int ParseRightItemEx(std::string_view text, size_t maxItems, std::vector<RightItem>& items);
 int ParseGroupListEx(std::string_view text, const UserLimits& limits, std::vector<GroupRecord>& groups);
 int ParseUserListEx(std::string_view text, const UserLimits& limits, std::vector<UserRecord>& users);
+// The second entry points of the long form read what the first ones read.
+inline int ParseGroupListEx2(std::string_view text, const UserLimits& limits,
+                             std::vector<GroupRecord>& groups) {
+    return ParseGroupListEx(text, limits, groups);
+}
+inline int ParseUserListEx2(std::string_view text, const UserLimits& limits, std::vector<UserRecord>& users) {
+    return ParseUserListEx(text, limits, users);
+}
 
 }  // namespace VELKOR::legacy

@@ -9,6 +9,7 @@
 
 #include "foundation/Bytes.h"
 #include "foundation/Json.h"
+#include "foundation/Text.h"
 
 namespace VELKOR::legacy {
 
@@ -24,6 +25,12 @@ void AppendHex(Bytes bytes, std::string& text);
 
 // Cuts off a last character that lacks some of its bytes. Returns how many bytes followed the last lead byte.
 int TrimIncompleteUtf8(std::string& text);
+
+// The older names of Utf8ToAnsi, which zeroes what it does not fill. The text ends at its first NUL.
+inline int Utf8TextToAnsi(std::string_view text, std::span<char> out) {
+    return Utf8ToAnsi(text.substr(0, text.find('\0')), out);
+}
+inline int Utf8StringToBuffer(const std::string& text, std::span<char> out) { return Utf8ToAnsi(text, out); }
 
 // As AnsiToUtf8, but may fill `out` to its last byte, and writes no terminator.
 int AnsiTextToUtf8(std::string_view text, std::span<char> out);
