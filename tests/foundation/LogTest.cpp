@@ -247,6 +247,10 @@ TEST_F(LogTest, TheCurrentLogTakesWideLinesAndNewSettings) {
     ASSERT_EQ(OpenLog(params), kLogOpened);
 
     WideLine({"wide.cpp", 3, kLogWarn}, L"wide %d", 5);
+    { FunctionTrace untraced(CurrentLog(), "untraced.cpp", 8); }
+    CurrentLogSetLevel(kLogTrace);
+    { FunctionTrace traced(CurrentLog(), "traced.cpp", 9); }
+    CurrentLogSetLevel(kLogInfo);
     CurrentLogSetMaxFileSizeKB(1);
     LOG_INFO("%s", std::string(1100, 'f').c_str());
     LOG_INFO("after the roll");
@@ -255,12 +259,16 @@ TEST_F(LogTest, TheCurrentLogTakesWideLinesAndNewSettings) {
     ASSERT_TRUE(WaitUntil([&] { return delivered.LastHas("]on the console"); }));
     CloseLog();
 
-    EXPECT_EQ(Count(Read(File("1_test.log")), "wide.cpp:3]wide 5\r\n"), 1U);
+    const std::string rolled = Read(File("1_test.log"));
+    EXPECT_EQ(Count(rolled, "wide.cpp:3]wide 5\r\n"), 1U);
+    EXPECT_EQ(Count(rolled, "traced.cpp:9][Enter]\r\n"), 1U) << rolled;
+    EXPECT_EQ(Count(rolled, "traced.cpp:9][Leave]\r\n"), 1U);
+    EXPECT_EQ(Count(rolled, "untraced"), 0U) << "traces only when the log takes them";
     const std::string current = Read(File());
     EXPECT_EQ(Count(current, "]after the roll"), 1U);
     EXPECT_EQ(Count(current, "console"), 0U);
     std::scoped_lock lock(delivered.mutex);
-    EXPECT_EQ(delivered.lines.size(), 3U) << "a wide line goes to the file only";
+    EXPECT_EQ(delivered.lines.size(), 3U) << "wide and trace lines go to the file only";
 }
 
 TEST_F(LogTest, ClosingWaitsForACallbackThatLogs) {
