@@ -130,7 +130,7 @@ const std::vector<Make>& Requests() {
         [] { return std::make_unique<CReqArmMode>(LoginDevice(), Blank<SubsystemArmModeParam>()); },
         [] { return std::make_unique<CReqSetDefenceArmMode>(LoginDevice(), Blank<DefenceArmModeParam>()); },
         [] {
-            return std::make_unique<CReqSetArmModeEx>("alarm.setArmMode", LoginDevice(), "", Json::Value());
+            return std::make_unique<CReqSetArmModeEx>(LoginDevice(), "", VK_ARM_ARM, VK_ARM_PROFILE_WHOLE);
         },
         Of<CReqSignedInstance>("devStorage.factory.instance"),
     };

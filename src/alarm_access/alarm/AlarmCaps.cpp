@@ -13,25 +13,25 @@ constexpr NameTable kDefenceAreaTypes({{"Intime", VK_DEFENCE_AREA_INTIME},
                                        {"Delay", VK_DEFENCE_AREA_DELAY},
                                        {"Fullday", VK_DEFENCE_AREA_FULLDAY}});
 
-constexpr NameTable kSensorTypes({{"DoorMagnetism", VK_SENSOR_DOOR_MAGNETISM},
-                                  {"PassiveInfrared", VK_SENSOR_PASSIVE_INFRARED},
-                                  {"GasSensor", VK_SENSOR_GAS},
-                                  {"SmokingSensor", VK_SENSOR_SMOKING},
-                                  {"WaterSensor", VK_SENSOR_WATER},
-                                  {"ActiveInfrared", VK_SENSOR_ACTIVE_INFRARED},
-                                  {"GlassSensor", VK_SENSOR_GLASS},
-                                  {"EmergencySwitch", VK_SENSOR_EMERGENCY_SWITCH},
-                                  {"ShockSensor", VK_SENSOR_SHOCK},
-                                  {"DoubleMethod", VK_SENSOR_DOUBLE_METHOD},
-                                  {"ThreeMethod", VK_SENSOR_THREE_METHOD},
-                                  {"TempSensor", VK_SENSOR_TEMPERATURE},
-                                  {"HumiditySensor", VK_SENSOR_HUMIDITY},
-                                  {"WindSensor", VK_SENSOR_WIND},
-                                  {"CallButton", VK_SENSOR_CALL_BUTTON},
-                                  {"GasPressure", VK_SENSOR_GAS_PRESSURE},
-                                  {"GasConcentration", VK_SENSOR_GAS_CONCENTRATION},
-                                  {"GasFlow", VK_SENSOR_GAS_FLOW},
-                                  {"OtherSensor", VK_SENSOR_OTHER}});
+constexpr NameTable kExAlarmSensorNames({{"DoorMagnetism", VK_SENSOR_DOOR_MAGNETISM},
+                                         {"PassiveInfrared", VK_SENSOR_PASSIVE_INFRARED},
+                                         {"GasSensor", VK_SENSOR_GAS},
+                                         {"SmokingSensor", VK_SENSOR_SMOKING},
+                                         {"WaterSensor", VK_SENSOR_WATER},
+                                         {"ActiveInfrared", VK_SENSOR_ACTIVE_INFRARED},
+                                         {"GlassSensor", VK_SENSOR_GLASS},
+                                         {"EmergencySwitch", VK_SENSOR_EMERGENCY_SWITCH},
+                                         {"ShockSensor", VK_SENSOR_SHOCK},
+                                         {"DoubleMethod", VK_SENSOR_DOUBLE_METHOD},
+                                         {"ThreeMethod", VK_SENSOR_THREE_METHOD},
+                                         {"TempSensor", VK_SENSOR_TEMPERATURE},
+                                         {"HumiditySensor", VK_SENSOR_HUMIDITY},
+                                         {"WindSensor", VK_SENSOR_WIND},
+                                         {"CallButton", VK_SENSOR_CALL_BUTTON},
+                                         {"GasPressure", VK_SENSOR_GAS_PRESSURE},
+                                         {"GasConcentration", VK_SENSOR_GAS_CONCENTRATION},
+                                         {"GasFlow", VK_SENSOR_GAS_FLOW},
+                                         {"OtherSensor", VK_SENSOR_OTHER}});
 
 constexpr std::string_view kAlarmBoxProtocol = "QZ_AlarmBox";
 
@@ -52,11 +52,15 @@ void ReadExAlarmBoxCaps(JsonView params, ExAlarmBoxCaps& caps) {
     ReadIfPresent(params["caps"]["AlarmOut"], caps.alarmOutCount);
 }
 
+// A name that is not known reads as 0, which is also the number of the first one.
+int32_t SensorTypeFromName(std::string_view name) {
+    return kExAlarmSensorNames.FindIgnoringCase(name).value_or(0);
+}
+
 void ReadSenseMethod(JsonView sensors, SenseMethodSet& method) {
     if (sensors.Type() != Json::arrayValue) return;
-    method.count = ReadArray(sensors, method.sensorTypes, [](JsonView name, int32_t& type) {
-        type = kSensorTypes.FindIgnoringCase(name.AsText()).value_or(0);
-    });
+    method.count = ReadArray(sensors, method.sensorTypes,
+                             [](JsonView name, int32_t& type) { type = SensorTypeFromName(name.AsText()); });
 }
 
 void ReadExAlarmCaps(JsonView params, ExAlarmCaps& caps) {

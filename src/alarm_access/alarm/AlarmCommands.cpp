@@ -8,14 +8,6 @@
 namespace VELKOR {
 namespace {
 
-constexpr NameTable kArmModes({{"Disarming", VK_ARM_DISARM},
-                               {"Arming", VK_ARM_ARM},
-                               {"ForceArming", VK_ARM_FORCE}});
-constexpr NameTable kArmProfiles({{"Outdoor", VK_ARM_PROFILE_OUTDOOR},
-                                  {"AtHome", VK_ARM_PROFILE_AT_HOME},
-                                  {"Whole", VK_ARM_PROFILE_WHOLE},
-                                  {"RightNow", VK_ARM_PROFILE_RIGHT_NOW}});
-
 using CReqAlarmBellStart = PlainRequest<"alarm.startAlarmBell">;
 using CReqAlarmBellStop = PlainRequest<"alarm.stopAlarmBell">;
 using CReqSetAlarmOut = PlainRequest<"alarm.setAlarmOut">;
@@ -29,8 +21,6 @@ public:
 protected:
     int OnReply(JsonView root) override { return root["result"].AsBool() ? VK_OK : VK_ERROR_BAD_REPLY; }
 };
-
-Json::Value ArmModeParams(int32_t mode) { return OneParam("mode", kArmModes.ToJson(mode)); }
 
 template <class Request>
 int RingBell(CDevice& device, const AlarmBellParam* in, int waitMs) {
@@ -52,12 +42,6 @@ void StoreArmResult(const ArmModeDetail& detail, ControlDeviceResult* host) {
 }
 
 }  // namespace
-
-int CReqSetArmModeEx::OnReply(JsonView root) {
-    ReadArmModeDetail(root["params"]["detail"], detail_);
-    if (detail_.alarmSourceCount > 0 || detail_.alarmLinkCount > 0) return VK_ERROR_FAILED;
-    return root["result"].AsBool() ? VK_OK : VK_ERROR_FAILED;
-}
 
 int CAlarmFunMdl::StartAlarmBell(CDevice& device, const AlarmBellParam* in, int waitMs) {
     return RingBell<CReqAlarmBellStart>(device, in, waitMs);
@@ -94,24 +78,20 @@ int CAlarmFunMdl::SetSubSystemActive(CDevice& device, const AlarmSubSystemActive
 
 int CAlarmFunMdl::SetArmMode(CDevice& device, const ArmModeRequest* in, int waitMs) {
     if (!in) return VK_ERROR_INVALID_HANDLE;
-    constexpr std::string_view kMethod = "alarm.setArmMode";
-    if (!IsMethodSupported(device, kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
+    if (!IsMethodSupported(device, CReqSetArmMode::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     const ArmModeRequest arm = WorkingCopy(*in);
     if (!HasSize(in) || !arm.password) return VK_ERROR_INVALID_PARAM;
-    CReqPanelCommand request(kMethod, device, TextOrEmpty(arm.password), ArmModeParams(arm.mode));
+    CReqSetArmMode request(device, arm.password, arm.mode);
     return OpenAlarmObject(device).Send(request, waitMs);
 }
 
 int CAlarmFunMdl::SetArmModeEx(CDevice& device, const ArmModeExRequest* in, ControlDeviceResult* out,
                                int waitMs) {
     if (!in) return VK_ERROR_INVALID_HANDLE;
-    constexpr std::string_view kMethod = "alarm.setArmMode";
-    if (!IsMethodSupported(device, kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
+    if (!IsMethodSupported(device, CReqSetArmModeEx::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     const ArmModeExRequest arm = WorkingCopy(*in);
     if (!HasSize(in) || !arm.password) return VK_ERROR_INVALID_PARAM;
-    Json::Value params = ArmModeParams(arm.mode);
-    params["profile"] = kArmProfiles.ToJson(arm.profile);
-    CReqSetArmModeEx request(kMethod, device, TextOrEmpty(arm.password), params);
+    CReqSetArmModeEx request(device, arm.password, arm.mode, arm.profile);
     const int result = OpenAlarmObject(device).Send(request, waitMs);
     StoreArmResult(request.GetDetail(), out);
     return result;
@@ -124,14 +104,10 @@ int CAlarmFunMdl::SetBypassMode(CDevice& device, const BypassModeRequest* in, in
         (bypass.extendedCount > 0 && !bypass.extendedChannels)) {
         return VK_ERROR_INVALID_HANDLE;
     }
-    constexpr std::string_view kMethod = "alarm.setBypassMode";
-    if (!IsMethodSupported(device, kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
-    // The device knows no other mode; such a command is not sent.
-    if (kBypassModes.NameOf(bypass.mode).empty()) return VK_ERROR_FAILED;
-    Json::Value params = OneParam("mode", kBypassModes.ToJson(bypass.mode));
-    WriteZones(params, bypass.localCount, bypass.localChannels, bypass.extendedCount,
-               bypass.extendedChannels);
-    CReqPanelCommand request(kMethod, device, TextOrEmpty(bypass.password), params);
+    if (!IsMethodSupported(device, CReqAlarmSetBypassMode::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
+    // The device knows no other mode; such a command is not sent, and needs no object.
+    if (!CReqAlarmSetBypassMode::IsKnownMode(bypass.mode)) return VK_ERROR_FAILED;
+    CReqAlarmSetBypassMode request(device, bypass);
     return OpenAlarmObject(device).Send(request, waitMs);
 }
 

@@ -17,6 +17,14 @@ using CReqDevCommDestroy = PlainRequest<"devComm.destroy">;
 using CReqAnalogAlarmInstance = InstanceRequest<"analogAlarm.factory.instance">;
 using CReqAnalogAlarmDestroy = PlainRequest<"analogAlarm.destroy">;
 
+constexpr NameTable kArmModes({{"Disarming", VK_ARM_DISARM},
+                               {"Arming", VK_ARM_ARM},
+                               {"ForceArming", VK_ARM_FORCE}});
+constexpr NameTable kArmProfiles({{"Outdoor", VK_ARM_PROFILE_OUTDOOR},
+                                  {"AtHome", VK_ARM_PROFILE_AT_HOME},
+                                  {"Whole", VK_ARM_PROFILE_WHOLE},
+                                  {"RightNow", VK_ARM_PROFILE_RIGHT_NOW}});
+
 }  // namespace
 
 DeviceObject AccessControlManagerInstance(CDevice& device) {
@@ -52,6 +60,44 @@ bool CReqPanelCommand::FillParams(Json::Value& root) const {
     if (!credentials_.WritePassword(params, password_)) return false;
     for (const std::string& name : params_.getMemberNames()) params[name] = params_[name];
     return true;
+}
+
+CReqSetArmMode::CReqSetArmMode(const CDevice& device, std::string_view password, int32_t mode)
+    : CReqPanelCommand(kMethod, device, password, OneParam("mode", CReqSetArmModeEx::ArmModeName(mode))) {}
+
+CReqSetArmModeEx::CReqSetArmModeEx(const CDevice& device, std::string_view password, int32_t mode,
+                                   int32_t profile)
+    : CReqPanelCommand(kMethod, device, password, [&] {
+          Json::Value params = OneParam("mode", ArmModeName(mode));
+          params["profile"] = ArmProfileName(profile);
+          return params;
+      }()) {}
+
+std::string CReqSetArmModeEx::ArmModeName(int32_t mode) { return std::string(kArmModes.NameOf(mode)); }
+
+std::string CReqSetArmModeEx::ArmProfileName(int32_t profile) {
+    return std::string(kArmProfiles.NameOf(profile));
+}
+
+int CReqSetArmModeEx::OnReply(JsonView root) {
+    ReadArmModeDetail(root["params"]["detail"], detail_);
+    if (detail_.alarmSourceCount > 0 || detail_.alarmLinkCount > 0) return VK_ERROR_FAILED;
+    return root["result"].AsBool() ? VK_OK : VK_ERROR_FAILED;
+}
+
+CReqAlarmSetBypassMode::CReqAlarmSetBypassMode(const CDevice& device, const BypassModeRequest& bypass)
+    : CReqPanelCommand(kMethod, device, TextOrEmpty(bypass.password),
+                       [&] {
+                           Json::Value params =
+                               OneParam("mode", std::string(kBypassModes.NameOf(bypass.mode)));
+                           WriteZones(params, bypass.localCount, bypass.localChannels, bypass.extendedCount,
+                                      bypass.extendedChannels);
+                           return params;
+                       }()),
+      mode_(bypass.mode) {}
+
+bool CReqAlarmSetBypassMode::FillParams(Json::Value& root) const {
+    return IsKnownMode(mode_) && CReqPanelCommand::FillParams(root);
 }
 
 namespace {

@@ -66,14 +66,46 @@ private:
 void WriteZones(Json::Value& params, int32_t localCount, const int32_t* local, int32_t extendedCount,
                 const int32_t* extended);
 
+// Bypasses, isolates or restores the zones that the host lists. Cannot be built for a mode that has no name.
+class CReqAlarmSetBypassMode : public CReqPanelCommand {
+public:
+    static constexpr std::string_view kMethod = "alarm.setBypassMode";
+
+    CReqAlarmSetBypassMode(const CDevice& device, const BypassModeRequest& bypass);
+
+    static bool IsKnownMode(int32_t mode) { return !kBypassModes.NameOf(mode).empty(); }
+
+protected:
+    bool FillParams(Json::Value& root) const override;
+
+private:
+    const int32_t mode_;
+};
+
 // Reads "AlarmSource" and "AlarmLink" of an arming's "detail", in the device's order, each list cut to its
 // array; a list that is not there counts 0.
 void ReadArmModeDetail(JsonView detail, ArmModeDetail& out);
 
-// Arms the whole panel. Any zone that the device names failed to arm, whatever "result" says.
+// Arms, disarms or force-arms the whole panel.
+class CReqSetArmMode : public CReqPanelCommand {
+public:
+    static constexpr std::string_view kMethod = "alarm.setArmMode";
+
+    // A mode that has no name goes out as the empty text.
+    CReqSetArmMode(const CDevice& device, std::string_view password, int32_t mode);
+};
+
+// Arms the whole panel in one of its profiles. Any zone that the device names failed to arm, whatever
+// "result" says.
 class CReqSetArmModeEx : public CReqPanelCommand {
 public:
-    using CReqPanelCommand::CReqPanelCommand;
+    static constexpr std::string_view kMethod = CReqSetArmMode::kMethod;
+
+    // A mode or profile that has no name goes out as the empty text.
+    CReqSetArmModeEx(const CDevice& device, std::string_view password, int32_t mode, int32_t profile);
+
+    static std::string ArmModeName(int32_t mode);
+    static std::string ArmProfileName(int32_t profile);
 
     const ArmModeDetail& GetDetail() const { return detail_; }
 

@@ -6,26 +6,13 @@
 #include "foundation/JsonFields.h"
 
 namespace VELKOR {
+namespace {
 
-int CAccessFunMdl::CabinLedSyncTime(CDevice& device, const SizeOnlyParam* in) {
-    if (!in || !IsValidParamSize(*in)) return VK_ERROR_INVALID_PARAM;
-    PlainRequest<"CabinLed.syncTime"> request;
-    return SendRequestSync(device, request, kDefaultWait);
-}
+using CReqControlAccessSyncCabinLedTime = PlainRequest<"CabinLed.syncTime">;
+using CReqControlAccessCabinLedPlayControl = PlainRequest<"CabinLed.playControl">;
+using CReqControlAccessCabinLedModifyContent = PlainRequest<"CabinLed.modifyContent">;
 
-int CAccessFunMdl::CabinLedPlayControl(CDevice& device, const CabinLedPlayParam* in) {
-    if (!in || !IsValidParamSize(*in)) return VK_ERROR_INVALID_PARAM;
-    const CabinLedPlayParam play = WorkingCopy(*in);
-    Json::Value params;
-    ActionToJson(play.action, params);
-    PlainRequest<"CabinLed.playControl"> request =
-        params.isNull() ? decltype(request)() : decltype(request)(std::move(params));
-    return SendRequestSync(device, request, kDefaultWait);
-}
-
-int CAccessFunMdl::CabinLedModifyContent(CDevice& device, const CabinLedContent* in) {
-    if (!in || !IsValidParamSize(*in)) return VK_ERROR_INVALID_PARAM;
-    const CabinLedContent content = WorkingCopy(*in);
+Json::Value CabinContentToJson(const CabinLedContent& content) {
     Json::Value params;
     Json::Value& out = params["content"];
     out["Cmd"] = content.command;
@@ -35,7 +22,31 @@ int CAccessFunMdl::CabinLedModifyContent(CDevice& device, const CabinLedContent*
     out["Duration"] = content.duration;
     // The display shows bytes: the text is not converted.
     WriteBytes(out["Text"], content.text);
-    PlainRequest<"CabinLed.modifyContent"> request(std::move(params));
+    return params;
+}
+
+}  // namespace
+
+int CAccessFunMdl::CabinLedSyncTime(CDevice& device, const SizeOnlyParam* in) {
+    if (!in || !IsValidParamSize(*in)) return VK_ERROR_INVALID_PARAM;
+    CReqControlAccessSyncCabinLedTime request;
+    return SendRequestSync(device, request, kDefaultWait);
+}
+
+int CAccessFunMdl::CabinLedPlayControl(CDevice& device, const CabinLedPlayParam* in) {
+    if (!in || !IsValidParamSize(*in)) return VK_ERROR_INVALID_PARAM;
+    const CabinLedPlayParam play = WorkingCopy(*in);
+    Json::Value params;
+    ActionToJson(play.action, params);
+    CReqControlAccessCabinLedPlayControl request =
+        params.isNull() ? CReqControlAccessCabinLedPlayControl()
+                        : CReqControlAccessCabinLedPlayControl(std::move(params));
+    return SendRequestSync(device, request, kDefaultWait);
+}
+
+int CAccessFunMdl::CabinLedModifyContent(CDevice& device, const CabinLedContent* in) {
+    if (!in || !IsValidParamSize(*in)) return VK_ERROR_INVALID_PARAM;
+    CReqControlAccessCabinLedModifyContent request(CabinContentToJson(WorkingCopy(*in)));
     return SendRequestSync(device, request, kDefaultWait);
 }
 

@@ -14,12 +14,14 @@ namespace {
 constexpr NameTable kDoorStates({{"Open", VK_DOOR_OPEN},
                                  {"Close", VK_DOOR_CLOSED},
                                  {"Break", VK_DOOR_BROKEN}});
-constexpr NameTable kDoorWorkModes({{"Normal", VK_DOOR_MODE_NORMAL},
-                                    {"ShutLock", VK_DOOR_MODE_SHUT_LOCK},
-                                    {"Unused", VK_DOOR_MODE_UNUSED},
-                                    {"OpenDoorContinue", VK_DOOR_MODE_OPEN_CONTINUE}});
+constexpr NameTable kDoorWorkModeNames({{"Normal", VK_DOOR_MODE_NORMAL},
+                                        {"ShutLock", VK_DOOR_MODE_SHUT_LOCK},
+                                        {"Unused", VK_DOOR_MODE_UNUSED},
+                                        {"OpenDoorContinue", VK_DOOR_MODE_OPEN_CONTINUE}});
 
 using CReqControlCloseDoor = PlainRequest<"accessControl.closeDoor">;
+using CReqControlAccessSetDoorWorkMode = PlainRequest<"accessControl.setDoorWorkMode">;
+using CReqCaptureFingerPrint = PlainRequest<"accessControl.captureFingerprint">;
 using CReqClearRepeatEnter = PlainRequest<"accessControlManager.clearRepeatEnter">;
 
 // A state word that the device names; a missing name leaves the word as it was.
@@ -31,7 +33,7 @@ void ReadState(JsonView name, const NameTable<N>& names, int32_t& state) {
 void ReadDoorStatus(JsonView params, int32_t& status) {
     ReadState(params["Info"]["status"], kDoorStates, status);
 }
-void ReadDoorWorkMode(JsonView params, int32_t& mode) { ReadState(params["mode"], kDoorWorkModes, mode); }
+void ReadDoorWorkMode(JsonView params, int32_t& mode) { ReadState(params["mode"], kDoorWorkModeNames, mode); }
 
 void ReadLockVersion(JsonView params, LockVersionInfo& info) {
     JsonView version = params["version"];
@@ -93,10 +95,11 @@ int CAccessFunMdl::GetLockVersion(CDevice& device, const CloseDoorParam* in, Loc
 int CAccessFunMdl::SetDoorWorkMode(CDevice& device, const SetDoorWorkModeParam* in) {
     if (!in || !IsValidParamSize(*in)) return VK_ERROR_INVALID_PARAM;
     const SetDoorWorkModeParam mode = WorkingCopy(*in);
-    const auto name = kDoorWorkModes.NameOf(mode.mode);
+    const auto name = kDoorWorkModeNames.NameOf(mode.mode);
     // A mode that has no name goes out as the bare command.
-    PlainRequest<"accessControl.setDoorWorkMode"> request =
-        name.empty() ? decltype(request)() : decltype(request)(OneParam("mode", std::string(name)));
+    CReqControlAccessSetDoorWorkMode request =
+        name.empty() ? CReqControlAccessSetDoorWorkMode()
+                     : CReqControlAccessSetDoorWorkMode(OneParam("mode", std::string(name)));
     return AccessControlInstance(device, -1).Send(request, kDefaultWait);
 }
 
@@ -105,7 +108,7 @@ int CAccessFunMdl::CaptureFingerprint(CDevice& device, const CaptureFingerprintP
     const CaptureFingerprintParam capture = WorkingCopy(*in);
     Json::Value params;
     Write(params["info"]["ReaderID"], capture.readerId);
-    PlainRequest<"accessControl.captureFingerprint"> request(std::move(params));
+    CReqCaptureFingerPrint request(std::move(params));
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
     return AccessControlInstance(device, capture.channel).Send(request, waitMs);
 }

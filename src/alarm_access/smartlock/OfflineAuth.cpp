@@ -1,16 +1,31 @@
 #include "alarm_access/smartlock/OfflineAuth.h"
 
+#include <algorithm>
+
 #include "alarm_access/AccessFunMdl.h"
 #include "core/Device.h"
 #include "core/Transaction.h"
 #include "foundation/JsonFields.h"
+#include "foundation/NameTable.h"
 #include "foundation/NetTime.h"
 
 namespace VELKOR {
 namespace {
 
 constexpr std::string_view kPushMethod = "client.notifyOfflineAuth";
-constexpr int32_t kCredentialTypes = 4;
+constexpr int32_t kCredentialTypes[] = {0, 1, 2, 3};
+
+using CReqSmartLockOfflineAuthDetach = PlainRequest<"SmartLock.detach">;
+using CReqAckSmartLockOfflineAuth = PlainRequest<"SmartLock.ackOfflineAuth">;
+
+// The position of the value, read as an integer, in `table`. A value that is not there gives 0 when row 0
+// stands for no value, else the table's size.
+template <size_t N>
+int32_t FindIntIndex(JsonView value, const int32_t (&table)[N], RowZero rowZero) {
+    const auto found = std::ranges::find(table, value.AsInt());
+    if (found != std::end(table)) return static_cast<int32_t>(found - std::begin(table));
+    return rowZero == RowZero::kMeansNone ? 0 : static_cast<int32_t>(N);
+}
 
 void ReadTime(JsonView text, NetTime& time) {
     if (text.IsString()) TextToNetTime(text.AsText(), time);
@@ -52,8 +67,7 @@ int ReadOfflineAuthPush(JsonView root, OfflineAuthInfo& info) {
     Read(credential["CredentialHolder"], out.holder);
     ReadTime(credential["ValidDateStart"], out.validFrom);
     ReadTime(credential["ValidDateEnd"], out.validTo);
-    const int32_t type = credential["Type"].AsInt();
-    out.type = type >= 0 && type < kCredentialTypes ? type : 0;
+    out.type = FindIntIndex(credential["Type"], kCredentialTypes, RowZero::kMeansNone);
     Read(credential["Index"], out.index);
     Read(credential["CardNo"], out.cardNo);
     return VK_OK;
@@ -65,7 +79,7 @@ OfflineAuthAttachment::OfflineAuthAttachment(CDevice& device, std::string_view u
 int OfflineAuthAttachment::Detach() {
     int result = VK_ERROR_INVALID_HANDLE;
     if (const DeviceHold hold = device_->Hold()) {
-        PlainRequest<"SmartLock.detach"> request(AttachParams(attachId_, uuid_));
+        CReqSmartLockOfflineAuthDetach request(AttachParams(attachId_, uuid_));
         result = SendRequestSync(*device_, request, kDefaultWait);
     }
     subscriber_.Close();
@@ -114,7 +128,7 @@ int CAccessFunMdl::AckSmartLockOfflineAuth(CDevice& device, const SmartLockAckPa
     Write(params["UUID"], ack.uuid);
     Write(params["SN"], ack.serialNumber);
     params["ACK"] = ack.ack;
-    PlainRequest<"SmartLock.ackOfflineAuth"> request(std::move(params));
+    CReqAckSmartLockOfflineAuth request(std::move(params));
     return SendRequestSync(device, request, kDefaultWait);
 }
 

@@ -5,9 +5,15 @@
 #include "management/config/DeviceObjects.h"
 
 namespace VELKOR {
+namespace {
+
+using CReqConfigManagerDeleteFile = PlainRequest<"configManager.deleteFile">;
+using CReqRestoreConfig = PlainRequest<"configManager.restore">;
+
+}  // namespace
 
 int CConfigFunMdl::DeleteConfigFile(CDevice& device, int waitMs) {
-    PlainRequest<"configManager.deleteFile"> request;
+    CReqConfigManagerDeleteFile request;
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
     const DeviceObject config = ConfigInstance(device);
     return config.Send(request, waitMs);
@@ -15,8 +21,7 @@ int CConfigFunMdl::DeleteConfigFile(CDevice& device, int waitMs) {
 
 int CConfigFunMdl::RestoreConfig(CDevice& device, const RestoreConfigParam* in, int waitMs) {
     if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
-    PlainRequest<"configManager.restore"> probe;
-    if (!Offers(device, probe, waitMs)) return VK_ERROR_UNSUPPORTED;
+    if (!IsMethodSupported(device, CReqRestoreConfig::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     const RestoreConfigParam param = WorkingCopy(*in);
     // Names that the host's version does not carry restore nothing.
     const CStrParse names(param.names ? param.names : "", "&&");
@@ -24,7 +29,7 @@ int CConfigFunMdl::RestoreConfig(CDevice& device, const RestoreConfigParam* in, 
 
     Json::Value params;
     for (const std::string& name : names.GetTokens()) params["names"].append(name);
-    PlainRequest<"configManager.restore"> request(std::move(params));
+    CReqRestoreConfig request(std::move(params));
     const DeviceObject config = ConfigInstance(device);
     return config.Send(request, waitMs);
 }

@@ -69,6 +69,18 @@ bool CabinTimeScheduleFromJson(JsonView params, CabinTimeScheduleResult& schedul
     return true;
 }
 
+namespace {
+
+Json::Value CabinIndexToJson(const CabinIndexParam& index) { return OneParam("index", index.index); }
+
+Json::Value CabinMsgIdToJson(const CabinMsgIdParam& id) { return OneParam("msgId", id.messageId); }
+
+void CabinEncodingFromJson(JsonView params, CabinEncodingResult& encoding) {
+    encoding.encoding = params["CharacterEncoding"].AsInt();
+}
+
+}  // namespace
+
 void CabinContentFromJson(JsonView params, CabinContentResult& content) {
     JsonView in = params["content"];
     content.messageId = in["MsgId"].AsInt();
@@ -109,7 +121,7 @@ int CControlFunMdl::ControlCabinLED(CDevice& device, int32_t type, const void* i
             const auto* id = static_cast<const CabinMsgIdParam*>(in);
             auto* content = static_cast<CabinContentResult*>(out);
             if (!id || !content) return VK_ERROR_INVALID_PARAM;
-            return send("CabinLed.getContent", OneParam("msgId", id->messageId), [&](JsonView params) {
+            return send("CabinLed.getContent", CabinMsgIdToJson(*id), [&](JsonView params) {
                 CabinContentFromJson(params, *content);
                 return true;
             });
@@ -124,14 +136,14 @@ int CControlFunMdl::ControlCabinLED(CDevice& device, int32_t type, const void* i
             const auto* index = static_cast<const CabinIndexParam*>(in);
             auto* schedule = static_cast<CabinTimeScheduleResult*>(out);
             if (!index || !schedule) return VK_ERROR_INVALID_PARAM;
-            return send("CabinLed.getTimeSchedule", OneParam("index", index->index),
+            return send("CabinLed.getTimeSchedule", CabinIndexToJson(*index),
                         [&](JsonView params) { return CabinTimeScheduleFromJson(params, *schedule); });
         }
         case VK_CABIN_GET_CHARACTER_ENCODING: {
             auto* encoding = static_cast<CabinEncodingResult*>(out);
             if (!encoding) return VK_ERROR_INVALID_PARAM;
             return send("CabinLed.getCharacterEncoding", Json::Value(), [&](JsonView params) {
-                encoding->encoding = params["CharacterEncoding"].AsInt();
+                CabinEncodingFromJson(params, *encoding);
                 return true;
             });
         }
