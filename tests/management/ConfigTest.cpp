@@ -49,6 +49,11 @@ TEST_F(ConfigTest, ReadsTheReplyAndNamesItsChannel) {
     EXPECT_EQ(std::string(buffer), text);
     EXPECT_EQ(returnedLength, static_cast<int32_t>(text.size()));
 
+    // One without params is given them, to name its channel.
+    device.Once("configManager.getConfig", Reply::Text(R"({"id": 1, "result": true})"));
+    ASSERT_EQ(Query("General", 2), VK_OK);
+    EXPECT_EQ((*TryParseJsonText(buffer))["params"], R"({"channel": 2})"_json);
+
     // So does one whose params could not hold a channel without losing what they are.
     const std::string list = R"({"id": 1, "result": true, "params": ["Gate", "Door"]})";
     device.Once("configManager.getConfig", Reply::Text(list));
