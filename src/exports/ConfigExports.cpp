@@ -1,5 +1,8 @@
 // Configuration, the clock, state and capabilities.
+#include <velkor/library.h>
+
 #include "exports/Export.h"
+#include "foundation/Log.h"
 #include "management/config/ConfigFunMdl.h"
 
 using namespace VELKOR;
@@ -33,7 +36,10 @@ VK_BOOL VK_QueryNewSystemInfo(VK_HANDLE login, NewSystemInfoParam* param) {
 }
 
 VK_BOOL VK_GetDevCaps(VK_HANDLE login, const DevCapsParam* param) {
-    return OnDevice(login, CConfigFunMdl::GetDevCaps, param);
+    const VK_BOOL done = OnDevice(login, CConfigFunMdl::GetDevCaps, param);
+    // The module logs its own failures; this one never reaches it.
+    if (!done && VK_GetLastError() == VK_ERROR_INVALID_HANDLE) LOG_ERROR("invalid Handle!");
+    return done;
 }
 
 VK_BOOL VK_GetAuthClassifyList(VK_HANDLE login, const void* /*reserved*/, AuthClassifyList* out,
