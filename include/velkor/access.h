@@ -165,6 +165,9 @@ VK_API VK_BOOL VK_SendNotifyToDev(VK_HANDLE login, int32_t type, const void* in,
 
 /* Lift cabin displays. */
 
+/* VK_CONTROL_SYNC_CABIN_LED_TIME: the display takes the device's clock. Only dwSize is read. */
+typedef SizeOnlyParam CabinLedTimeParam;
+
 /* VK_CONTROL_CABIN_LED_PLAY. Actions 1-9. */
 typedef struct CabinLedPlayParam {
     uint32_t dwSize;

@@ -73,7 +73,7 @@ typedef enum ControlDeviceType {
     VK_CONTROL_REMOVE_ALL_WPAN_DEVICES = 29,
     /* SetDoorWorkModeParam (access.h). */
     VK_CONTROL_SET_DOOR_WORK_MODE = 30,
-    /* SizeOnlyParam (base.h). */
+    /* CabinLedTimeParam (access.h). */
     VK_CONTROL_SYNC_CABIN_LED_TIME = 31,
     /* CabinLedPlayParam (access.h). */
     VK_CONTROL_CABIN_LED_PLAY = 32,

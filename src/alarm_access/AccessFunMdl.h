@@ -41,7 +41,7 @@ public:
     static int ClearRepeatEnter(CDevice& device, const char* cardNo, int waitMs);
     // Makes a speaker object for the question, and destroys it afterwards.
     static int SpeakGetCaps(CDevice& device, SpeakCapsInfo* host, int waitMs);
-    static int CabinLedSyncTime(CDevice& device, const SizeOnlyParam* in);
+    static int CabinLedSyncTime(CDevice& device, const CabinLedTimeParam* in);
     static int CabinLedPlayControl(CDevice& device, const CabinLedPlayParam* in);
     static int CabinLedModifyContent(CDevice& device, const CabinLedContent* in);
 

@@ -27,7 +27,7 @@ Json::Value CabinContentToJson(const CabinLedContent& content) {
 
 }  // namespace
 
-int CAccessFunMdl::CabinLedSyncTime(CDevice& device, const SizeOnlyParam* in) {
+int CAccessFunMdl::CabinLedSyncTime(CDevice& device, const CabinLedTimeParam* in) {
     if (!in || !IsValidParamSize(*in)) return VK_ERROR_INVALID_PARAM;
     CReqControlAccessSyncCabinLedTime request;
     return SendRequestSync(device, request, kDefaultWait);
