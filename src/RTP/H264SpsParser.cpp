@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "RTP/H264BitReader.h"
+
 namespace VELKOR::CH264SpsParser {
 namespace {
 
@@ -19,69 +21,6 @@ constexpr uint32_t kMinFrameNumberBits = 4;
 constexpr uint32_t kMaxFrameNumberBits = 16;
 constexpr uint32_t kMaxOrderCountCycle = 255;
 constexpr int64_t kMacroblockSize = 16;
-
-// Reads the bits of a NAL unit, leaving out its emulation-prevention bytes. Past the end it gives zeros and
-// remembers the failure, so a caller checks once, after its last read.
-class BitReader {
-public:
-    explicit BitReader(Bytes bytes) : rest_(bytes) {}
-
-    bool Failed() const { return failed_; }
-
-    bool ReadBit() {
-        if (bitsLeft_ == 0) LoadByte();
-        return (byte_ >> --bitsLeft_) & 1;
-    }
-
-    uint32_t ReadBits(int count) {
-        uint32_t value = 0;
-        while (count-- > 0) value = value << 1 | ReadBit();
-        return value;
-    }
-
-    // Exp-Golomb codes.
-    uint32_t ReadUe() {
-        constexpr int kMaxLeadingZeros = 31;
-        for (int zeros = 0; zeros <= kMaxLeadingZeros; ++zeros) {
-            if (ReadBit()) return (1u << zeros) - 1 + ReadBits(zeros);
-        }
-        failed_ = true;
-        return 0;
-    }
-
-    int64_t ReadSe() {
-        const int64_t code = ReadUe();
-        return code % 2 ? (code + 1) / 2 : -code / 2;
-    }
-
-    void SkipCodes(uint32_t count) {
-        while (count-- > 0) ReadUe();
-    }
-
-private:
-    void LoadByte() {
-        constexpr uint8_t kEmulationPrevention = 3;
-        if (zeroRun_ >= 2 && !rest_.empty() && rest_.front() == kEmulationPrevention) {
-            rest_ = rest_.subspan(1);
-            zeroRun_ = 0;
-        }
-        bitsLeft_ = 8;
-        if (rest_.empty()) {
-            byte_ = 0;
-            failed_ = true;
-            return;
-        }
-        byte_ = rest_.front();
-        rest_ = rest_.subspan(1);
-        zeroRun_ = byte_ == 0 ? zeroRun_ + 1 : 0;
-    }
-
-    Bytes rest_;
-    uint8_t byte_ = 0;
-    int bitsLeft_ = 0;
-    int zeroRun_ = 0;
-    bool failed_ = false;
-};
 
 void SkipScalingList(BitReader& bits, int entries) {
     // A scale of 0 says that the last one repeats to the end of the list.

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "RTP/H264BitReader.h"
 #include "support/EncodedMedia.h"
 
 namespace velkor_test {
@@ -71,6 +72,86 @@ TEST(H264SpsParser, RefusesWhatIsCutShortOrOutOfRange) {
     EXPECT_FALSE(ParseSps(Escaped(kBaseline + "010 0 1 1" + huge + k160By80)));      // endless cycle
     EXPECT_FALSE(ParseSps(Escaped(kBaseline + "011 1 0" + huge + "1 1 1 0")));       // too wide
     EXPECT_FALSE(ParseSps(Escaped(kBaseline + "011 1 0 1 1 1 1 1 0001010 1 1 1")));  // cropped to nothing
+}
+
+// The Exp-Golomb code of a value, as binary digits.
+std::string CodeOf(uint32_t value) {
+    std::string digits;
+    for (uint64_t rest = uint64_t{value} + 1; rest > 0; rest /= 2)
+        digits.insert(digits.begin(), '0' + rest % 2);
+    return std::string(digits.size() - 1, '0') + digits;
+}
+
+TEST(H264SpsParser, ReadsExpGolombCodesOfEveryLength) {
+    const struct {
+        uint32_t value;
+        int64_t signedValue;
+    } cases[] = {
+        {0, 0},
+        {1, 1},
+        {2, -1},
+        {3, 2},
+        {4, -2},
+        {30, -15},
+        {31, 16},
+        {1000, -500},
+        {32766, -16383},
+        {32767, 16384},
+        {1u << 24, -8388608},
+        {UINT32_MAX - 1, -2147483647},
+    };
+    // Ones before a code are codes for 0 that move it across the bytes and the reader's refills. A head that
+    // ends in 22 zeros (two zero bytes and six bits) puts an emulation-prevention byte before the byte where
+    // the code begins; the longest codes hold one of their own.
+    std::vector<std::string> heads;
+    for (int ones = 0; ones < 72; ++ones) heads.push_back(std::string(ones, '1'));
+    const std::string escapingHead = "1" + CodeOf((1u << 22) - 1);
+    heads.push_back(escapingHead);
+    ASSERT_THAT(Escaped(escapingHead + "1"), testing::ElementsAre(0x80, 0, 1, 0, 0, 3, 3));
+
+    for (const auto& c : cases) {
+        for (const std::string& head : heads) {
+            const std::string code = CodeOf(c.value);
+            const Buffer bytes = Escaped(head + code + "010");
+            SCOPED_TRACE(testing::Message() << c.value << " after " << head.size() << " bits");
+            for (const bool isSigned : {false, true}) {
+                BitReader bits(bytes);
+                bits.SkipCodes(static_cast<uint32_t>(head == escapingHead ? 2 : head.size()));
+                if (isSigned)
+                    EXPECT_EQ(bits.ReadSe(), c.signedValue);
+                else
+                    EXPECT_EQ(bits.ReadUe(), c.value);
+                EXPECT_EQ(bits.ReadUe(), 1u);  // what follows the code
+                EXPECT_FALSE(bits.Failed());
+            }
+            // Cut within the code.
+            const size_t whole = (head.size() + code.size() - 1) / 8;
+            if (head != escapingHead && whole < bytes.size()) {
+                BitReader bits(VELKOR::Bytes(bytes).first(whole));
+                bits.SkipCodes(static_cast<uint32_t>(head.size()) + 1);
+                EXPECT_TRUE(bits.Failed());
+            }
+        }
+    }
+
+    // 32 zeros are more than any value has.
+    const Buffer tooLong = Escaped(std::string(32, '0') + "1" + std::string(32, '0') + "1");
+    BitReader bits(tooLong);
+    bits.ReadUe();
+    EXPECT_TRUE(bits.Failed());
+}
+
+TEST(H264SpsParser, SkipsEmulationPreventionBytesWhereverTheyFall) {
+    for (int ones = 0; ones < 72; ++ones) {
+        const Buffer bytes =
+            Escaped(std::string(ones, '1') + std::string(16, '0') + "00000011" + CodeOf(32766));
+        BitReader bits(bytes);
+        bits.SkipCodes(ones);
+        EXPECT_EQ(bits.ReadBits(16), 0u) << ones;
+        EXPECT_EQ(bits.ReadBits(8), 3u) << ones;
+        EXPECT_EQ(bits.ReadUe(), 32766u) << ones;
+        EXPECT_FALSE(bits.Failed()) << ones;
+    }
 }
 
 TEST(H264SpsParser, ReadsSliceHeaders) {
