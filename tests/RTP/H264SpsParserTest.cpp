@@ -87,18 +87,18 @@ TEST(H264SpsParser, ReadsExpGolombCodesOfEveryLength) {
         uint32_t value;
         int64_t signedValue;
     } cases[] = {
-        {0, 0},
+        {0, 0},  // 1 bit
         {1, 1},
         {2, -1},
         {3, 2},
-        {4, -2},
-        {30, -15},
-        {31, 16},
+        {4, -2},    // 5 bits
+        {30, -15},  // 9 bits, the longest that the tables hold
+        {31, 16},   // 11 bits
         {1000, -500},
-        {32766, -16383},
-        {32767, 16384},
+        {32766, -16383},  // 31 bits, the longest that the window holds
+        {32767, 16384},   // 33 bits
         {1u << 24, -8388608},
-        {UINT32_MAX - 1, -2147483647},
+        {UINT32_MAX - 1, -2147483647},  // 63 bits, the largest value
     };
     // Ones before a code are codes for 0 that move it across the bytes and the reader's refills. A head that
     // ends in 22 zeros (two zero bytes and six bits) puts an emulation-prevention byte before the byte where
