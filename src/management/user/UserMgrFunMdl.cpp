@@ -13,8 +13,7 @@ namespace {
 
 // Sends the request on a "userManager" object of its own.
 int SendOnUserManager(CDevice& device, IPDU& request, int waitMs) {
-    const auto manager = DeviceObject::Open<CReqUserMgrDestroy>(device, CReqUserMgrInstance());
-    return manager.Send(request, waitMs);
+    return CUserMgrFunMdl::CreateInstance(device).Send(request, waitMs);
 }
 
 int SendOnUserManagerIfOffered(CDevice& device, IPDU& request, int waitMs) {
@@ -94,6 +93,10 @@ int ReadList(CDevice& device, int32_t& count, int32_t maxCount, Record* entries,
 }
 
 }  // namespace
+
+DeviceObject CUserMgrFunMdl::CreateInstance(CDevice& device) {
+    return DeviceObject::Open<CReqUserMgrDestroy>(device, CReqUserMgrInstance());
+}
 
 int CUserMgrFunMdl::OperateUser(CDevice& device, const OperateUserParam* in) {
     if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
