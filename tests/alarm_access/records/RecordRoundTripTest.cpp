@@ -65,16 +65,23 @@ protected:
         record.recordNumber = result.recordNumber;
     }
 
+    // Reads the record that `back` names into it, through the state query that `get` carries.
+    template <class Record>
+    void ReadBack(int32_t recordType, Record& back, RecordOperateParam& get) {
+        get = {sizeof get, recordType, &back, sizeof back};
+        QueryStateInParam in{sizeof in, VK_STATE_RECORD, nullptr};
+        QueryStateOutParam out{sizeof out, &get, sizeof get, 0};
+        ASSERT_TRUE(VK_QueryState(login, &in, &out, kWait)) << VK_GetLastError();
+    }
+
     template <class Record>
     void ExpectRoundTrip(int32_t recordType, Record& record) {
         ASSERT_NO_FATAL_FAILURE(Insert(recordType, record));
 
         auto back = Sized<Record>();
         back.recordNumber = record.recordNumber;
-        RecordOperateParam get{sizeof get, recordType, &back, sizeof back};
-        QueryStateInParam in{sizeof in, VK_STATE_RECORD, nullptr};
-        QueryStateOutParam out{sizeof out, &get, sizeof get, 0};
-        ASSERT_TRUE(VK_QueryState(login, &in, &out, kWait)) << VK_GetLastError();
+        RecordOperateParam get{};
+        ASSERT_NO_FATAL_FAILURE(ReadBack(recordType, back, get));
         ExpectEqual(record, back, device.Last("RecordUpdater.get").text);
     }
 
@@ -194,11 +201,9 @@ TEST_F(RecordRoundTripTest, AReadMakesAnUpdaterOnlyWhenGivenNone) {
 
     auto back = Sized<RecordHoliday>();
     back.recordNumber = holiday.recordNumber;
-    RecordOperateParam get{sizeof get, VK_RECORD_HOLIDAY, &back, sizeof back};
-    QueryStateInParam in{sizeof in, VK_STATE_RECORD, nullptr};
-    QueryStateOutParam out{sizeof out, &get, sizeof get, 0};
+    RecordOperateParam get{};
     device.Forget();
-    ASSERT_TRUE(VK_QueryState(login, &in, &out, kWait)) << VK_GetLastError();
+    ASSERT_NO_FATAL_FAILURE(ReadBack(VK_RECORD_HOLIDAY, back, get));
     ASSERT_TRUE(device.WaitFor("RecordUpdater.destroy"));
     EXPECT_THAT(UpdaterMethods(),
                 ElementsAre("RecordUpdater.factory.instance", "RecordUpdater.get", "RecordUpdater.destroy"));
