@@ -76,7 +76,8 @@ public:
     // The device's upgrader object, for a caller that drives it step by step: `objectId` receives a new one,
     // which stays on the device until UpgraderDestroy.
     static int UpgraderInstance(CDevice& device, uint32_t& objectId);
-    // VK_ERROR_FAILED, sending nothing, for object 0.
+    // VK_ERROR_FAILED, sending nothing, for object 0. The answer is not waited for, so the result is as a
+    // rule VK_ERROR_TIMEOUT.
     static int UpgraderDestroy(CDevice& device, uint32_t objectId);
     // Each sends one step on the object, or, when `objectId` is 0, on one made for the call and destroyed
     // afterwards.
