@@ -38,8 +38,17 @@ public:
 
     // Records.
     static DeviceObject RecordUpdaterInstance(CDevice& device, int32_t recordType);
-    // Both write the record that `in` points to, and only when they succeed.
+    // These write the record that `in` points to, and only when they succeed. GetRecord reads from any of the
+    // four sets that follow it. Those read on the updater object `objectId`, or, when that is 0, on one made
+    // for the call.
     static int GetRecord(CDevice& device, const RecordOperateParam* in, int waitMs);
+    static int GetAccessControlCardRecord(CDevice& device, const RecordOperateParam* in, uint32_t objectId,
+                                          int waitMs);
+    static int GetAccessControlCustomPasswordRecord(CDevice& device, const RecordOperateParam* in,
+                                                    uint32_t objectId, int waitMs);
+    static int GetAccessControlCardRecRecord(CDevice& device, const RecordOperateParam* in, uint32_t objectId,
+                                             int waitMs);
+    static int GetHolidayRecord(CDevice& device, const RecordOperateParam* in, uint32_t objectId, int waitMs);
     static int GetAccessCardEx(CDevice& device, const RecordOperateParam* in, int waitMs);
     static int SetQRCodeDecodeInfo(CDevice& device, const QRCodeDecodeInfo* in, int waitMs);
 

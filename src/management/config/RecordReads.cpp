@@ -11,8 +11,11 @@ constexpr int32_t kLastUpdaterType = VK_RECORD_QR_CODE + 1;
 
 enum class Fingerprints { kWithout, kWith };
 
+// Reads the record that `param` names on the updater object `objectId`, or, when that is 0, on one made for
+// the set `recordType` and destroyed afterwards.
 template <class Record>
-int ReadRecord(CDevice& device, RecordOperateParam param, Fingerprints fingerprints, int waitMs) {
+int ReadRecord(CDevice& device, RecordOperateParam param, int32_t recordType, uint32_t objectId,
+               Fingerprints fingerprints, int waitMs) {
     auto* host = static_cast<Record*>(param.record);
     if (!host || !Covers(*host, &Record::recordNumber)) return VK_ERROR_INVALID_PARAM;
     Record record = WorkingRecord(*host);
@@ -22,15 +25,29 @@ int ReadRecord(CDevice& device, RecordOperateParam param, Fingerprints fingerpri
     CReqRecordUpdaterOperate request(param);
     if (fingerprints == Fingerprints::kWith) request.SetMethod(CReqRecordUpdaterOperate::kMethodEx);
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
-    const DeviceObject updater = CConfigFunMdl::RecordUpdaterInstance(device, param.recordType);
-    if (!updater) return updater.Error();
+    DeviceObject temporary;
+    if (objectId == 0) {
+        temporary = CConfigFunMdl::RecordUpdaterInstance(device, recordType);
+        if (!temporary) return temporary.Error();
+        objectId = temporary.Id();
+    }
 
-    request.SetObject(updater.Id());
+    request.SetObject(objectId);
     const int error = fingerprints == Fingerprints::kWith
                           ? SendRequestSyncWithAttachment(device, request, waitMs, {}, Envelope::kBinarySec)
                           : SendRequestSync(device, request, waitMs);
     if (error == VK_OK) CopyVersionedRecord(record, *host);
     return error;
+}
+
+// One record of the set `Type`, whose records are `Record`s. The request reads the reply as a record of the
+// set that the param names, so that must be this one.
+template <class Record, int32_t Type>
+int ReadRecordOf(CDevice& device, const RecordOperateParam* in, uint32_t objectId, int waitMs) {
+    if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
+    RecordOperateParam param = WorkingCopy(*in);
+    param.recordType = Type;
+    return ReadRecord<Record>(device, param, Type, objectId, Fingerprints::kWithout, waitMs);
 }
 
 }  // namespace
@@ -41,23 +58,42 @@ DeviceObject CConfigFunMdl::RecordUpdaterInstance(CDevice& device, int32_t recor
     return DeviceObject::Open<CReqRecordUpdaterDestroy>(device, CReqRecordUpdaterInstance(recordType));
 }
 
+int CConfigFunMdl::GetAccessControlCardRecord(CDevice& device, const RecordOperateParam* in,
+                                              uint32_t objectId, int waitMs) {
+    return ReadRecordOf<RecordAccessControlCard, VK_RECORD_CARD>(device, in, objectId, waitMs);
+}
+
+int CConfigFunMdl::GetAccessControlCustomPasswordRecord(CDevice& device, const RecordOperateParam* in,
+                                                        uint32_t objectId, int waitMs) {
+    return ReadRecordOf<RecordAccessControlCustomPassword, VK_RECORD_PASSWORD>(device, in, objectId, waitMs);
+}
+
+int CConfigFunMdl::GetAccessControlCardRecRecord(CDevice& device, const RecordOperateParam* in,
+                                                 uint32_t objectId, int waitMs) {
+    return ReadRecordOf<RecordAccessControlCardRec, VK_RECORD_CARD_REC>(device, in, objectId, waitMs);
+}
+
+int CConfigFunMdl::GetHolidayRecord(CDevice& device, const RecordOperateParam* in, uint32_t objectId,
+                                    int waitMs) {
+    return ReadRecordOf<RecordHoliday, VK_RECORD_HOLIDAY>(device, in, objectId, waitMs);
+}
+
 int CConfigFunMdl::GetRecord(CDevice& device, const RecordOperateParam* in, int waitMs) {
     if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
-    const RecordOperateParam param = WorkingCopy(*in);
-    if (param.recordType > VK_RECORD_HOLIDAY) return VK_ERROR_INVALID_PARAM;
-
-    int error = VK_ERROR_INVALID_PARAM;
-    VisitRecordType(param.recordType, [&]<class Record>(std::type_identity<Record>) {
-        error = ReadRecord<Record>(device, param, Fingerprints::kWithout, waitMs);
-    });
-    return error;
+    switch (WorkingCopy(*in).recordType) {
+        case VK_RECORD_CARD: return GetAccessControlCardRecord(device, in, 0, waitMs);
+        case VK_RECORD_PASSWORD: return GetAccessControlCustomPasswordRecord(device, in, 0, waitMs);
+        case VK_RECORD_CARD_REC: return GetAccessControlCardRecRecord(device, in, 0, waitMs);
+        case VK_RECORD_HOLIDAY: return GetHolidayRecord(device, in, 0, waitMs);
+        default: return VK_ERROR_INVALID_PARAM;
+    }
 }
 
 int CConfigFunMdl::GetAccessCardEx(CDevice& device, const RecordOperateParam* in, int waitMs) {
     if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
     const RecordOperateParam param = WorkingCopy(*in);
     if (param.recordType != VK_RECORD_CARD || param.recordLength < 1) return VK_ERROR_INVALID_PARAM;
-    return ReadRecord<RecordAccessControlCard>(device, param, Fingerprints::kWith, waitMs);
+    return ReadRecord<RecordAccessControlCard>(device, param, VK_RECORD_CARD, 0, Fingerprints::kWith, waitMs);
 }
 
 }  // namespace VELKOR

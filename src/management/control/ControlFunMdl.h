@@ -41,6 +41,9 @@ public:
                             ControlDeviceResult* out, int waitMs);
     static int ConfirmEvent(CDevice& device, const EventConfirmParam* in, int waitMs);
     static int SendNotifyToDev(CDevice& device, int32_t type, const void* in, void* out, int waitMs);
+    // Tells the device's event manager how a patrol went. `out` carries only its dwSize and is not written.
+    static int NotifyPatrolStatus(CDevice& device, const NotifyToDevParam* in, const SizeOnlyParam* out,
+                                  int waitMs);
 
     // Subscribes an event-manager object to the codes, and gives the subscription's id. With an object id of
     // 0 the object is made for it, and left on the device for the subscription to live on; a failure takes it
@@ -56,7 +59,14 @@ public:
     static int SpeakPlayControl(CDevice& device, ControlDeviceType type, const SpeakerPlayParam* in,
                                 ControlDeviceResult* out, int waitMs);
     static int SpeakUpdateFiles(CDevice& device, const SpeakerFileList* in, int waitMs);
+    // Hands the cabin display's questions and settings that are not controls to the four below.
     static int ControlCabinLED(CDevice& device, int32_t type, const void* in, void* out, int waitMs);
+    static int CabinLedGetContent(CDevice& device, const CabinMsgIdParam* in, CabinContentResult* out,
+                                  int waitMs);
+    static int CabinLedSetTimeSchedule(CDevice& device, const CabinTimeSchedule* in, int waitMs);
+    static int CabinLedGetTimeSchedule(CDevice& device, const CabinIndexParam* in,
+                                       CabinTimeScheduleResult* out, int waitMs);
+    static int CabinLedGetCharacterEncoding(CDevice& device, CabinEncodingResult* out, int waitMs);
     static int DeliveryFile(CDevice& device, const DeliveryFileParam* in, int waitMs);
 
     // Firmware upgrade.
@@ -66,7 +76,8 @@ public:
     // The device's upgrader object, for a caller that drives it step by step: `objectId` receives a new one,
     // which stays on the device until UpgraderDestroy.
     static int UpgraderInstance(CDevice& device, uint32_t& objectId);
-    // VK_ERROR_FAILED, sending nothing, for object 0.
+    // VK_ERROR_FAILED, sending nothing, for object 0. The answer is not waited for, so the result is as a
+    // rule VK_ERROR_TIMEOUT.
     static int UpgraderDestroy(CDevice& device, uint32_t objectId);
     // Each sends one step on the object, or, when `objectId` is 0, on one made for the call and destroyed
     // afterwards.
@@ -117,6 +128,8 @@ struct DeliverySchedule {
 Json::Value DeliveryFileToJson(const DeliveryFileParam& list);
 // The params of "VideoOutput.deliveryFile" for a DeliverySchedule. A count below 1 sends no list.
 Json::Value DeliveryScheduleToJson(const DeliverySchedule& schedule);
+// The params of "eventManager.notify" for a patrol's status.
+Json::Value PatrolStatusToJson(const NotifyToDevParam& notify);
 Json::Value CabinTimeScheduleToJson(const CabinTimeSchedule& schedule);
 // False when "timeSection" is missing or a section does not read; those before it are written.
 bool CabinTimeScheduleFromJson(JsonView params, CabinTimeScheduleResult& schedule);

@@ -109,44 +109,65 @@ int CControlFunMdl::DeliveryFile(CDevice& device, const DeliveryFileParam* in, i
     return SendRequestSync(device, request, waitMs);
 }
 
-int CControlFunMdl::ControlCabinLED(CDevice& device, int32_t type, const void* in, void* out, int waitMs) {
-    const auto send = [&](std::string_view method, Json::Value params, auto read) -> int {
-        JsonReqRes request(method);
-        if (!params.isNull()) request.SetParams(std::move(params));
-        if (const int error = SendRequestSync(device, request, waitMs)) return error;
-        return read(request.GetResult()) ? VK_OK : VK_ERROR_READ_PARAMS;
+namespace {
+
+// Sends a cabin display's question or setting without a device object, and reads what comes back with `read`,
+// which is false for a reply that does not read.
+template <class Read>
+int AskCabin(CDevice& device, std::string_view method, Json::Value params, Read read, int waitMs) {
+    JsonReqRes request(method);
+    if (!params.isNull()) request.SetParams(std::move(params));
+    if (const int error = SendRequestSync(device, request, waitMs)) return error;
+    return read(request.GetResult()) ? VK_OK : VK_ERROR_READ_PARAMS;
+}
+
+bool NothingToRead(JsonView) { return true; }
+
+}  // namespace
+
+int CControlFunMdl::CabinLedGetContent(CDevice& device, const CabinMsgIdParam* in, CabinContentResult* out,
+                                       int waitMs) {
+    if (!in || !out) return VK_ERROR_INVALID_PARAM;
+    const auto read = [out](JsonView params) {
+        CabinContentFromJson(params, *out);
+        return true;
     };
+    return AskCabin(device, "CabinLed.getContent", CabinMsgIdToJson(*in), read, waitMs);
+}
+
+int CControlFunMdl::CabinLedSetTimeSchedule(CDevice& device, const CabinTimeSchedule* in, int waitMs) {
+    if (!in) return VK_ERROR_INVALID_PARAM;
+    return AskCabin(device, "CabinLed.setTimeSchedule", CabinTimeScheduleToJson(*in), NothingToRead, waitMs);
+}
+
+int CControlFunMdl::CabinLedGetTimeSchedule(CDevice& device, const CabinIndexParam* in,
+                                            CabinTimeScheduleResult* out, int waitMs) {
+    if (!in || !out) return VK_ERROR_INVALID_PARAM;
+    const auto read = [out](JsonView params) { return CabinTimeScheduleFromJson(params, *out); };
+    return AskCabin(device, "CabinLed.getTimeSchedule", CabinIndexToJson(*in), read, waitMs);
+}
+
+int CControlFunMdl::CabinLedGetCharacterEncoding(CDevice& device, CabinEncodingResult* out, int waitMs) {
+    if (!out) return VK_ERROR_INVALID_PARAM;
+    const auto read = [out](JsonView params) {
+        CabinEncodingFromJson(params, *out);
+        return true;
+    };
+    return AskCabin(device, "CabinLed.getCharacterEncoding", Json::Value(), read, waitMs);
+}
+
+int CControlFunMdl::ControlCabinLED(CDevice& device, int32_t type, const void* in, void* out, int waitMs) {
     switch (type) {
-        case VK_CABIN_GET_CONTENT: {
-            const auto* id = static_cast<const CabinMsgIdParam*>(in);
-            auto* content = static_cast<CabinContentResult*>(out);
-            if (!id || !content) return VK_ERROR_INVALID_PARAM;
-            return send("CabinLed.getContent", CabinMsgIdToJson(*id), [&](JsonView params) {
-                CabinContentFromJson(params, *content);
-                return true;
-            });
-        }
-        case VK_CABIN_SET_TIME_SCHEDULE: {
-            const auto* schedule = static_cast<const CabinTimeSchedule*>(in);
-            if (!schedule) return VK_ERROR_INVALID_PARAM;
-            return send("CabinLed.setTimeSchedule", CabinTimeScheduleToJson(*schedule),
-                        [](JsonView) { return true; });
-        }
-        case VK_CABIN_GET_TIME_SCHEDULE: {
-            const auto* index = static_cast<const CabinIndexParam*>(in);
-            auto* schedule = static_cast<CabinTimeScheduleResult*>(out);
-            if (!index || !schedule) return VK_ERROR_INVALID_PARAM;
-            return send("CabinLed.getTimeSchedule", CabinIndexToJson(*index),
-                        [&](JsonView params) { return CabinTimeScheduleFromJson(params, *schedule); });
-        }
-        case VK_CABIN_GET_CHARACTER_ENCODING: {
-            auto* encoding = static_cast<CabinEncodingResult*>(out);
-            if (!encoding) return VK_ERROR_INVALID_PARAM;
-            return send("CabinLed.getCharacterEncoding", Json::Value(), [&](JsonView params) {
-                CabinEncodingFromJson(params, *encoding);
-                return true;
-            });
-        }
+        case VK_CABIN_GET_CONTENT:
+            return CabinLedGetContent(device, static_cast<const CabinMsgIdParam*>(in),
+                                      static_cast<CabinContentResult*>(out), waitMs);
+        case VK_CABIN_SET_TIME_SCHEDULE:
+            return CabinLedSetTimeSchedule(device, static_cast<const CabinTimeSchedule*>(in), waitMs);
+        case VK_CABIN_GET_TIME_SCHEDULE:
+            return CabinLedGetTimeSchedule(device, static_cast<const CabinIndexParam*>(in),
+                                           static_cast<CabinTimeScheduleResult*>(out), waitMs);
+        case VK_CABIN_GET_CHARACTER_ENCODING:
+            return CabinLedGetCharacterEncoding(device, static_cast<CabinEncodingResult*>(out), waitMs);
         default: return VK_ERROR_INVALID_TYPE;
     }
 }

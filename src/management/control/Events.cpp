@@ -96,23 +96,31 @@ int CControlFunMdl::DetachEvents(CDevice& device, std::span<const std::string> c
     return SendRequestSync(device, request, waitMs);
 }
 
-int CControlFunMdl::SendNotifyToDev(CDevice& device, int32_t type, const void* in, void* out, int waitMs) {
-    if (!in) return VK_ERROR_INVALID_PARAM;
-    if (type != VK_NOTIFY_PATROL_STATUS) return VK_ERROR_INVALID_TYPE;
-    const auto* notify = static_cast<const NotifyToDevParam*>(in);
-    const auto* answer = static_cast<const SizeOnlyParam*>(out);
-    if (!HasSize(notify) || !HasSize(answer)) return VK_ERROR_INVALID_PARAM;
-
-    NotifyToDevParam status = MakeVersioned<NotifyToDevParam>();
-    _ParamConvert(*notify, status);
+Json::Value PatrolStatusToJson(const NotifyToDevParam& notify) {
     Json::Value params;
     params["code"] = "PatrolStatus";
     params["action"] = "Pulse";
     params["index"] = 0;
     params["param"] = Json::Value();
-    params["data"]["Status"] = EnumToName(status.patrolStatus, kPatrolStates);
+    params["data"]["Status"] = EnumToName(notify.patrolStatus, kPatrolStates);
+    return params;
+}
+
+int CControlFunMdl::SendNotifyToDev(CDevice& device, int32_t type, const void* in, void* out, int waitMs) {
+    if (!in) return VK_ERROR_INVALID_PARAM;
+    if (type != VK_NOTIFY_PATROL_STATUS) return VK_ERROR_INVALID_TYPE;
+    return NotifyPatrolStatus(device, static_cast<const NotifyToDevParam*>(in),
+                              static_cast<const SizeOnlyParam*>(out), waitMs);
+}
+
+int CControlFunMdl::NotifyPatrolStatus(CDevice& device, const NotifyToDevParam* in, const SizeOnlyParam* out,
+                                       int waitMs) {
+    if (!HasSize(in) || !HasSize(out)) return VK_ERROR_INVALID_PARAM;
+    // A status that the host's version does not carry goes as the empty text.
+    NotifyToDevParam notify = MakeVersioned<NotifyToDevParam>();
+    _ParamConvert(*in, notify);
     JsonReqRes request("eventManager.notify");
-    request.SetParams(std::move(params));
+    request.SetParams(PatrolStatusToJson(notify));
     return SendRequestSync(device, request, waitMs);
 }
 

@@ -27,17 +27,13 @@ private:
     DeviceObject object_;
 };
 
-namespace {
-
-DeviceObject FileManagerInstance(CDevice& device) {
-    return DeviceObject::Open<CReqFileManagerDestroy>(device, CReqFileManagerInstance());
-}
-
-}  // namespace
-
 CFileManagerMdl::CFileManagerMdl(CManager& manager) : IFunMdl(manager) {}
 
 CFileManagerMdl::~CFileManagerMdl() = default;
+
+DeviceObject CFileManagerMdl::CreateInstance(CDevice& device) {
+    return DeviceObject::Open<CReqFileManagerDestroy>(device, CReqFileManagerInstance());
+}
 
 int CFileManagerMdl::Stop() {
     tasks_.TakeAll();
@@ -55,7 +51,7 @@ HandleOrError CFileManagerMdl::StartUpLoadFile(CDevice& device, const UploadFile
     const UploadFileParam upload = WorkingCopy(*in);
     if (upload.dataLength <= 0 || !upload.data || upload.fileName[0] == '\0') return VK_ERROR_INVALID_PARAM;
 
-    DeviceObject object = FileManagerInstance(device);
+    DeviceObject object = CreateInstance(device);
     if (!object) return object.Error();
     CReqFileManagerUploadFile request(FieldText(upload.fileName), upload.dataLength);
     const Bytes file = AsBytes(upload.data, static_cast<size_t>(upload.dataLength));
@@ -74,7 +70,7 @@ HandleOrError CFileManagerMdl::StartDownLoadFile(CDevice& device, const Download
     const DownloadFileParam download = WorkingCopy(*in);
     if (download.fileName[0] == '\0') return VK_ERROR_INVALID_PARAM;
 
-    DeviceObject object = FileManagerInstance(device);
+    DeviceObject object = CreateInstance(device);
     if (!object) return object.Error();
     CReqFileManagerDownloadFile request(FieldText(download.fileName));
     request.SetObject(object.Id());
@@ -123,17 +119,27 @@ int CFileManagerMdl::GetFileList(CDevice& device, const FileDirectoryParam* in, 
     if (directory.directory[0] == '\0' || !result.entries || result.capacity <= 0)
         return VK_ERROR_INVALID_PARAM;
 
-    const DeviceObject object = FileManagerInstance(device);
+    const DeviceObject object = CreateInstance(device);
     if (!object) return VK_ERROR_NO_OBJECT;
-    CReqFileManagerFileNames request(FieldText(directory.directory));
+    const int error = GetFileNames(object, FieldText(directory.directory), result, waitMs);
+    // The host learns how many names there are even when its array is too small for them.
+    if (error == VK_OK || error == VK_ERROR_BUFFER_TOO_SMALL) {
+        if (Covers(*out, &FileListResult::count)) out->count = result.count;
+    }
+    if (error) return error;
+    CopyVersioned(result, *out);
+    return VK_OK;
+}
+
+int CFileManagerMdl::GetFileNames(const DeviceObject& object, std::string_view directory,
+                                  FileListResult& result, int waitMs) {
+    CReqFileManagerFileNames request(directory);
     if (const int error = object.Send(request, waitMs)) return error;
 
     const std::vector<RemoteFileInfo>& files = request.Files();
     result.count = static_cast<int32_t>(std::min<size_t>(files.size(), INT32_MAX));
-    if (Covers(*out, &FileListResult::count)) out->count = result.count;
     if (result.count > result.capacity) return VK_ERROR_BUFFER_TOO_SMALL;
     for (size_t i = 0; i < files.size(); ++i) CopyVersioned(files[i], result.entries[i]);
-    CopyVersioned(result, *out);
     return VK_OK;
 }
 
@@ -149,14 +155,14 @@ int CFileManagerMdl::RemoveRemoteFiles(CDevice& device, const RemoveFilesParam* 
     Json::Value params;
     WriteArray(params["fileName"], names, [](Json::Value& name, const char* text) { WriteText(name, text); });
     CReqFileManagerRemove request(std::move(params));
-    return FileManagerInstance(device).Send(request, waitMs);
+    return CreateInstance(device).Send(request, waitMs);
 }
 
 int CFileManagerMdl::GetFileManagerCaps(CDevice& device, FileManagerCaps* host, int waitMs) {
     if (!host) return VK_ERROR_INVALID_PARAM;
     if (!IsMethodSupported(device, CReqFileManagerCap::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     CReqFileManagerCap request;
-    if (const int error = FileManagerInstance(device).Send(request, waitMs)) return error;
+    if (const int error = CreateInstance(device).Send(request, waitMs)) return error;
     auto caps = MakeVersioned<FileManagerCaps>();
     caps.maxUploadFileSize = request.MaxUploadFileSize();
     CopyVersioned(caps, *host);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include <velkor/files.h>
 
+#include "core/DeviceObject.h"
 #include "core/FunMdl.h"
 #include "core/HandleTable.h"
 #include "foundation/Bytes.h"
@@ -27,9 +29,16 @@ public:
     // Ends a transfer of either kind.
     int StopTransfer(VK_HANDLE transfer);
 
+    // A device "FileManager" object, destroyed when the result goes unless a transfer keeps it.
+    static DeviceObject CreateInstance(CDevice& device);
+
     static int GetFileList(CDevice& device, const FileDirectoryParam* in, FileListResult* out, int waitMs);
     static int RemoveRemoteFiles(CDevice& device, const RemoveFilesParam* in, const SizeOnlyParam* out,
                                  int waitMs);
+    // Asks the file object for the names in `directory`, and sets `result.count` to their number. Copies them
+    // into `result.entries` when there is room for all, else gives VK_ERROR_BUFFER_TOO_SMALL.
+    static int GetFileNames(const DeviceObject& object, std::string_view directory, FileListResult& result,
+                            int waitMs);
     // Makes a file object for the question, and destroys it afterwards.
     static int GetFileManagerCaps(CDevice& device, FileManagerCaps* host, int waitMs);
 

@@ -67,6 +67,10 @@ private:
     uint32_t object_;   // 0 once stopped
 };
 
+DeviceObject CQueryLogFunMdl::CreateInstance(CDevice& device) {
+    return DeviceObject::Open<CReqLogDestroy>(device, CReqLogInstance());
+}
+
 HandleOrError CQueryLogFunMdl::QueryLog(CDevice& device, const LogQueryCondition* condition, int waitMs) {
     if (!HasSize(condition)) return VK_ERROR_INVALID_PARAM;
     LogQueryCondition search = WorkingCopy(*condition);
@@ -78,7 +82,7 @@ HandleOrError CQueryLogFunMdl::QueryLog(CDevice& device, const LogQueryCondition
         }
     }
 
-    auto log = DeviceObject::Open<CReqLogDestroy>(device, CReqLogInstance());
+    auto log = CreateInstance(device);
     if (!log) return log.Error();
     CReqQueryLogStart request(search);
     if (const int error = log.Send(request, waitMs)) return error;
@@ -132,7 +136,7 @@ int CQueryLogFunMdl::ReleaseDevice(CDevice& device) {
 int CQueryLogFunMdl::ClearLog(CDevice& device, int waitMs) {
     CReqLogClear request;
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
-    const auto log = DeviceObject::Open<CReqLogDestroy>(device, CReqLogInstance());
+    const auto log = CreateInstance(device);
     return log.Send(request, waitMs);
 }
 
@@ -140,7 +144,7 @@ int CQueryLogFunMdl::GetLogCaps(CDevice& device, LogCaps* host, int waitMs) {
     if (!HasSize(host)) return VK_ERROR_INVALID_PARAM;
     CReqLogCap request;
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
-    const auto log = DeviceObject::Open<CReqLogDestroy>(device, CReqLogInstance());
+    const auto log = CreateInstance(device);
     if (const int error = log.Send(request, waitMs)) return error;
     CopyVersioned(request.Result(), *host);
     return VK_OK;

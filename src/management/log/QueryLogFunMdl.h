@@ -2,6 +2,7 @@
 
 #include <velkor/logs.h>
 
+#include "core/DeviceObject.h"
 #include "core/FunMdl.h"
 #include "core/HandleTable.h"
 
@@ -25,6 +26,8 @@ public:
     // The handle is closed whatever the device answers.
     int StopQueryLog(VK_HANDLE handle);
 
+    // A device "log" object, destroyed when the result goes unless it is released to a search.
+    static DeviceObject CreateInstance(CDevice& device);
     static int ClearLog(CDevice& device, int waitMs);
     static int GetLogCaps(CDevice& device, LogCaps* host, int waitMs);
 

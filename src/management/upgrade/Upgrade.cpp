@@ -74,7 +74,7 @@ int CControlFunMdl::UpgraderInstance(CDevice& device, uint32_t& objectId) {
 
 int CControlFunMdl::UpgraderDestroy(CDevice& device, uint32_t objectId) {
     if (objectId == 0) return VK_ERROR_FAILED;
-    return DeviceObject(device, objectId, CReqUpgradeDestroy::kMethod).Destroy(kDefaultWait);
+    return DeviceObject(device, objectId, CReqUpgradeDestroy::kMethod).Destroy(kUpgraderDestroyWaitMs);
 }
 
 int CControlFunMdl::UpgradePrepare(CDevice& device, uint32_t objectId, int waitMs) {

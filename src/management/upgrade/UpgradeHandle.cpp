@@ -9,8 +9,6 @@
 namespace VELKOR {
 namespace {
 
-constexpr int kDestroyWaitMs = 1;
-
 // 100 is kept for the report that the device has installed the image.
 int32_t SendingPercent(uint32_t sent, uint32_t size) {
     return static_cast<int32_t>(std::min(sent * 100.0 / size, 99.0));
@@ -164,7 +162,7 @@ int UpgradeHandle::Stop() {
         }
     }
     std::scoped_lock lock(mutex_);
-    upgrader_.Destroy(kDestroyWaitMs);
+    upgrader_.Destroy(kUpgraderDestroyWaitMs);
     return result;
 }
 

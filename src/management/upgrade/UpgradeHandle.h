@@ -12,6 +12,9 @@
 
 namespace VELKOR {
 
+// Nobody waits for the device to answer that it has ended its upgrader.
+inline constexpr int kUpgraderDestroyWaitMs = 1;
+
 // Sending goes on a thread of its own, which holds the upgrade until it ends: a callback may stop the
 // upgrade or log its device out, and the thread must outlive that.
 class UpgradeHandle : public std::enable_shared_from_this<UpgradeHandle> {

@@ -13,8 +13,7 @@ namespace {
 
 // Sends the request on a "userManager" object of its own.
 int SendOnUserManager(CDevice& device, IPDU& request, int waitMs) {
-    const auto manager = DeviceObject::Open<CReqUserMgrDestroy>(device, CReqUserMgrInstance());
-    return manager.Send(request, waitMs);
+    return CUserMgrFunMdl::CreateInstance(device).Send(request, waitMs);
 }
 
 int SendOnUserManagerIfOffered(CDevice& device, IPDU& request, int waitMs) {
@@ -65,13 +64,18 @@ constexpr UserOperation kOperations[] = {
     {VK_USER_GET_USER_INFO, Adapt<CUserMgrFunMdl::GetUserInfo>},
 };
 
-// Sends {"name": the record's present name, key: its new content}.
+enum class Offered { kAssumed, kChecked };
+
+// Sends {"name": the record's present name, key: its new content}. What is missing is refused before the
+// device is asked whether it offers the method.
 template <class Request, class Change, class Content, class ToJson>
 int SendChange(CDevice& device, const Change* data, const Content* Change::*content, const char* key,
-               ToJson toJson, int waitMs) {
+               ToJson toJson, Offered offered, int waitMs) {
     if (!data) return VK_ERROR_INVALID_PARAM;
     const Change change = WorkingCopy(*data);
     if (!change.name || !(change.*content)) return VK_ERROR_INVALID_PARAM;
+    if (offered == Offered::kChecked && !IsMethodSupported(device, Request::kMethod, waitMs))
+        return VK_ERROR_UNSUPPORTED;
     const auto record = std::make_unique<Content>(WorkingCopy(*(change.*content)));
     Json::Value params = NameParam(change.name);
     params[key] = toJson(*record);
@@ -94,6 +98,10 @@ int ReadList(CDevice& device, int32_t& count, int32_t maxCount, Record* entries,
 }
 
 }  // namespace
+
+DeviceObject CUserMgrFunMdl::CreateInstance(CDevice& device) {
+    return DeviceObject::Open<CReqUserMgrDestroy>(device, CReqUserMgrInstance());
+}
 
 int CUserMgrFunMdl::OperateUser(CDevice& device, const OperateUserParam* in) {
     if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
@@ -119,12 +127,12 @@ int CUserMgrFunMdl::DeleteGroup(CDevice& device, const char* name, int waitMs) {
 
 int CUserMgrFunMdl::ModifyGroup(CDevice& device, const ModifyGroupParam* data, int waitMs) {
     return SendChange<CReqUserModifyGroup>(device, data, &ModifyGroupParam::group, "group",
-                                           UserGroupInfoToJson, waitMs);
+                                           UserGroupInfoToJson, Offered::kAssumed, waitMs);
 }
 
 int CUserMgrFunMdl::AddUser(CDevice& device, const UserInfo* data, int waitMs) {
-    if (!IsMethodSupported(device, CReqUserAddUser::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     if (!data) return VK_ERROR_INVALID_PARAM;
+    if (!IsMethodSupported(device, CReqUserAddUser::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     const auto user = std::make_unique<UserInfo>(WorkingCopy(*data));
     // The digest binds the password to the account that is being made.
     const auto password = StoredPassword(device, FieldText(user->name), FieldText(user->password));
@@ -134,21 +142,21 @@ int CUserMgrFunMdl::AddUser(CDevice& device, const UserInfo* data, int waitMs) {
 }
 
 int CUserMgrFunMdl::DeleteUser(CDevice& device, const char* name, int waitMs) {
-    if (!IsMethodSupported(device, CReqUserDeleteUser::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     if (!name) return VK_ERROR_INVALID_PARAM;
+    if (!IsMethodSupported(device, CReqUserDeleteUser::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     CReqUserDeleteUser request(NameParam(name));
     return SendOnUserManager(device, request, waitMs);
 }
 
 int CUserMgrFunMdl::ModifyUser(CDevice& device, const ModifyUserParam* data, int waitMs) {
-    if (!IsMethodSupported(device, CReqUserModifyUser::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     // The password has a request of its own.
     const auto withoutPassword = [](const UserInfo& user) { return UserInfoToJson(user); };
     return SendChange<CReqUserModifyUser>(device, data, &ModifyUserParam::user, "user", withoutPassword,
-                                          waitMs);
+                                          Offered::kChecked, waitMs);
 }
 
 int CUserMgrFunMdl::ModifyPassword(CDevice& device, const ModifyPasswordParam* data, int waitMs) {
+    // Unlike the other changes of an account, this one asks the device before it looks at the data.
     if (!IsMethodSupported(device, CReqUserModifyPassword::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     // A block too short for the passwords would reach the device as empty ones.
     if (!data || !Covers(*data, &ModifyPasswordParam::newPassword)) return VK_ERROR_INVALID_PARAM;

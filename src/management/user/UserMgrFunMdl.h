@@ -2,6 +2,7 @@
 
 #include <velkor/users.h>
 
+#include "core/DeviceObject.h"
 #include "core/FunMdl.h"
 
 namespace VELKOR {
@@ -13,6 +14,8 @@ public:
     using IFunMdl::IFunMdl;
 
     static int OperateUser(CDevice& device, const OperateUserParam* in);
+    // The "userManager" object of one operation, destroyed when the result goes.
+    static DeviceObject CreateInstance(CDevice& device);
 
     // Each sets `count` to the entries filled, or to -1 when it fails.
     static int GetUserList(CDevice& device, int32_t& count, int32_t maxCount, UserInfo* entries, int waitMs);

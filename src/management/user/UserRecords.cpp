@@ -1,5 +1,7 @@
 #include "management/user/UserRecords.h"
 
+#include <utility>
+
 #include "foundation/JsonFields.h"
 
 namespace VELKOR {
@@ -44,13 +46,13 @@ void ReadAuthorityDetail(JsonView detail, AuthorityDetail& info) {
     }
 }
 
-Json::Value AuthorityDetailToJson(const AuthorityDetail& info) {
-    Json::Value detail;
+void WriteAuthorityDetail(Json::Value& detail, const AuthorityDetail& info) {
+    Json::Value lists;
     for (const ChannelList& list : kChannelLists) {
-        WriteArray(detail[list.key], FirstOf(info.*list.channels, info.*list.count));
-        if (detail[list.key].isNull()) detail.removeMember(list.key);
+        WriteArray(lists[list.key], FirstOf(info.*list.channels, info.*list.count));
+        if (lists[list.key].isNull()) lists.removeMember(list.key);
     }
-    return detail.empty() ? Json::Value() : detail;
+    detail = lists.empty() ? Json::Value() : std::move(lists);
 }
 
 void ReadUserInfo(JsonView user, UserInfo& info) {
@@ -86,7 +88,7 @@ Json::Value UserInfoToJson(const UserInfo& info, std::optional<std::string_view>
     Write(user["ModifiedTime"], info.modifiedTime);
     WriteAuthorityList(user["AuthorityList"], info.authorityList, info.authorityCount);
     if (user["AuthorityList"].isNull()) user.removeMember("AuthorityList");
-    user["AuthorityDetail"] = AuthorityDetailToJson(info.authorityDetail);
+    WriteAuthorityDetail(user["AuthorityDetail"], info.authorityDetail);
     user["Anonymous"] = info.anonymous != 0;
     if (info.policeId[0] != '\0') Write(user["PoliceID"], info.policeId);
     if (info.policeName[0] != '\0') Write(user["PoliceName"], info.policeName);

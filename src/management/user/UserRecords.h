@@ -20,7 +20,7 @@ void ReadAuthorityDetail(JsonView detail, AuthorityDetail& info);
 Json::Value UserInfoToJson(const UserInfo& info, std::optional<std::string_view> password = std::nullopt);
 // A "group" object, which never carries the channels.
 Json::Value UserGroupInfoToJson(const UserGroupInfo& info);
-// Null when every list is empty.
-Json::Value AuthorityDetailToJson(const AuthorityDetail& info);
+// Writes the lists that are not empty into `detail`, which stays null when every list is empty.
+void WriteAuthorityDetail(Json::Value& detail, const AuthorityDetail& info);
 
 }  // namespace VELKOR

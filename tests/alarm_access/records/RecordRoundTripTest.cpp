@@ -3,15 +3,20 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <velkor/control.h>
 #include <velkor/records.h>
 #include <velkor/state.h>
 
+#include "exports/Export.h"
+#include "management/config/ConfigFunMdl.h"
 #include "support/DeviceTest.h"
 
 namespace velkor_test {
 namespace {
+
+using testing::ElementsAre;
 
 // Keeps what is inserted, by record number, and gives it back on "get".
 class RecordRoundTripTest : public DeviceTest {
@@ -42,6 +47,14 @@ protected:
         });
     }
 
+    // What reached the updater; the device is also asked about itself, to learn whether it seals.
+    std::vector<std::string> UpdaterMethods() {
+        std::vector<std::string> methods = device.Methods();
+        std::erase_if(methods,
+                      [](const std::string& method) { return !method.starts_with("RecordUpdater."); });
+        return methods;
+    }
+
     // Takes the number that the device gives the record.
     template <class Record>
     void Insert(int32_t recordType, Record& record) {
@@ -52,16 +65,23 @@ protected:
         record.recordNumber = result.recordNumber;
     }
 
+    // Reads the record that `back` names into it, through the state query that `get` carries.
+    template <class Record>
+    void ReadBack(int32_t recordType, Record& back, RecordOperateParam& get) {
+        get = {sizeof get, recordType, &back, sizeof back};
+        QueryStateInParam in{sizeof in, VK_STATE_RECORD, nullptr};
+        QueryStateOutParam out{sizeof out, &get, sizeof get, 0};
+        ASSERT_TRUE(VK_QueryState(login, &in, &out, kWait)) << VK_GetLastError();
+    }
+
     template <class Record>
     void ExpectRoundTrip(int32_t recordType, Record& record) {
         ASSERT_NO_FATAL_FAILURE(Insert(recordType, record));
 
         auto back = Sized<Record>();
         back.recordNumber = record.recordNumber;
-        RecordOperateParam get{sizeof get, recordType, &back, sizeof back};
-        QueryStateInParam in{sizeof in, VK_STATE_RECORD, nullptr};
-        QueryStateOutParam out{sizeof out, &get, sizeof get, 0};
-        ASSERT_TRUE(VK_QueryState(login, &in, &out, kWait)) << VK_GetLastError();
+        RecordOperateParam get{};
+        ASSERT_NO_FATAL_FAILURE(ReadBack(recordType, back, get));
         ExpectEqual(record, back, device.Last("RecordUpdater.get").text);
     }
 
@@ -172,6 +192,39 @@ TEST_F(RecordRoundTripTest, ACardSwipeComesBackAsItWent) {
     std::strcpy(swipe.cardName, "Visitor");
     std::strcpy(swipe.serialNumber, "SN-1");
     ExpectRoundTrip(VK_RECORD_CARD_REC, swipe);
+}
+
+TEST_F(RecordRoundTripTest, AReadMakesAnUpdaterOnlyWhenGivenNone) {
+    auto holiday = Sized<RecordHoliday>();
+    std::strcpy(holiday.holidayNumber, "H-2");
+    ASSERT_NO_FATAL_FAILURE(Insert(VK_RECORD_HOLIDAY, holiday));
+
+    auto back = Sized<RecordHoliday>();
+    back.recordNumber = holiday.recordNumber;
+    RecordOperateParam get{};
+    device.Forget();
+    ASSERT_NO_FATAL_FAILURE(ReadBack(VK_RECORD_HOLIDAY, back, get));
+    ASSERT_TRUE(device.WaitFor("RecordUpdater.destroy"));
+    EXPECT_THAT(UpdaterMethods(),
+                ElementsAre("RecordUpdater.factory.instance", "RecordUpdater.get", "RecordUpdater.destroy"));
+    EXPECT_EQ(device.Last("RecordUpdater.factory.instance").params, R"({"name": "Holiday"})"_json);
+    EXPECT_EQ(get.record, &back);
+    EXPECT_EQ(get.recordLength, sizeof back);
+    EXPECT_STREQ(back.holidayNumber, "H-2");
+
+    // On an updater of the caller's, the read sends nothing else and leaves the object where it was.
+    const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
+    const VELKOR::DeviceObject updater =
+        VELKOR::CConfigFunMdl::RecordUpdaterInstance(*held, VK_RECORD_HOLIDAY);
+    ASSERT_TRUE(updater);
+    back = Sized<RecordHoliday>();
+    back.recordNumber = holiday.recordNumber;
+    device.Forget();
+    ASSERT_EQ(VELKOR::CConfigFunMdl::GetHolidayRecord(*held, &get, updater.Id(), kWait), VK_OK);
+    EXPECT_THAT(UpdaterMethods(), ElementsAre("RecordUpdater.get"));
+    EXPECT_EQ(device.Last("RecordUpdater.get").object, updater.Id());
+    EXPECT_STREQ(back.holidayNumber, "H-2");
+    EXPECT_EQ(device.LiveObjects().size(), 1U);
 }
 
 TEST_F(RecordRoundTripTest, AnAnnouncementIsFoundAsItWent) {

@@ -380,8 +380,9 @@ TEST_F(UpgradeTest, EachStepOnTheCallersObjectOrOnOneOfItsOwn) {
         ASSERT_EQ(c.step(*held, object, kWait), VK_OK);
         EXPECT_THAT(device.Methods(), ElementsAre(c.method));
         EXPECT_EQ(device.Last(c.method).object, object);
-        EXPECT_EQ(VELKOR::CControlFunMdl::UpgraderDestroy(*held, object), VK_OK);
-        EXPECT_THAT(device.LiveObjects(), IsEmpty());
+        // Sent without waiting for the answer, which nobody needs.
+        VELKOR::CControlFunMdl::UpgraderDestroy(*held, object);
+        EXPECT_TRUE(WaitUntil([&] { return device.LiveObjects().empty(); }));
 
         // A refused step still ends the object that was made for it.
         device.Refuse(c.method);

@@ -6,6 +6,7 @@
 #include <velkor/users.h>
 
 #include "exports/Export.h"
+#include "management/user/UserMgrFunMdl.h"
 #include "management/user/UserRequests.h"
 #include "support/DeviceTest.h"
 
@@ -211,6 +212,28 @@ TEST_F(UserManagerTest, WhatCannotBeReadWhollySendsNothing) {
     Json::Value user;
     EXPECT_FALSE(VELKOR::CReqUserModifyUser::WritePassword(user, record, {"realm", "random", "Unknown"}));
     EXPECT_TRUE(user.isNull());
+}
+
+TEST_F(UserManagerTest, MissingDataIsRefusedBeforeTheMethodIsAskedForExceptForAPassword) {
+    using VELKOR::CUserMgrFunMdl;
+    for (const char* method : {"userManager.addUser", "userManager.deleteUser", "userManager.modifyUser",
+                               "userManager.modifyPassword"}) {
+        device.Hide(method);
+    }
+    LogInAgain();
+    const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
+    const ModifyUserParam noRecord{sizeof noRecord, "guest", nullptr};
+    auto user = std::make_unique<UserInfo>(Sized<UserInfo>());
+    const ModifyUserParam change{sizeof change, "guest", user.get()};
+
+    EXPECT_EQ(CUserMgrFunMdl::AddUser(*held, nullptr, kWait), VK_ERROR_INVALID_PARAM);
+    EXPECT_EQ(CUserMgrFunMdl::DeleteUser(*held, nullptr, kWait), VK_ERROR_INVALID_PARAM);
+    EXPECT_EQ(CUserMgrFunMdl::ModifyUser(*held, &noRecord, kWait), VK_ERROR_INVALID_PARAM);
+    EXPECT_EQ(CUserMgrFunMdl::ModifyPassword(*held, nullptr, kWait), VK_ERROR_UNSUPPORTED);
+    EXPECT_EQ(CUserMgrFunMdl::AddUser(*held, user.get(), kWait), VK_ERROR_UNSUPPORTED);
+    EXPECT_EQ(CUserMgrFunMdl::DeleteUser(*held, "guest", kWait), VK_ERROR_UNSUPPORTED);
+    EXPECT_EQ(CUserMgrFunMdl::ModifyUser(*held, &change, kWait), VK_ERROR_UNSUPPORTED);
+    EXPECT_EQ(device.Count("userManager.factory.instance"), 0U);
 }
 
 TEST_F(UserManagerTest, OneUserFillsOnlyWhatTheHostsVersionHolds) {
