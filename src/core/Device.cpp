@@ -50,8 +50,7 @@ std::string CDevice::PeerAddress() const {
     return peerAddress_;
 }
 
-void CDevice::RememberPeerAddress() {
-    std::string address = link_->GetPeerIp();
+void CDevice::SetPeerAddress(std::string address) {
     std::scoped_lock lock(mutex_);
     if (!address.empty()) peerAddress_ = std::move(address);
 }

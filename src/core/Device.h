@@ -114,8 +114,8 @@ public:
 
     void SetSession(uint32_t session, LoginChallenge challenge);
     void SetLoginInfo(const LoginOutParam& info);
-    // Takes the link's present peer, unless it has none.
-    void RememberPeerAddress();
+    // An empty address leaves the one before.
+    void SetPeerAddress(std::string address);
 
     void MakeSecureKey();
     SecureTransmitInfo GetSecureKey() const;
