@@ -132,6 +132,12 @@ public:
     void Close();
 
 private:
+    // The link's callbacks, on a network thread.
+    void OnLinkDisconnected();
+    void OnLinkReconnected();
+    void DispatchDeviceMessage(Bytes frame);
+    void OnLinkTraffic(Bytes frame);
+
     const VK_HANDLE handle_;
     const LoginAccount account_;
     const NetworkSettings& settings_;
