@@ -50,8 +50,7 @@ std::string CDevice::PeerAddress() const {
     return peerAddress_;
 }
 
-void CDevice::RememberPeerAddress() {
-    std::string address = link_->GetPeerIp();
+void CDevice::SetPeerAddress(std::string address) {
     std::scoped_lock lock(mutex_);
     if (!address.empty()) peerAddress_ = std::move(address);
 }
@@ -81,26 +80,32 @@ bool CDevice::Send(uint32_t requestId, const Message& message) {
 void CDevice::InstallLinkCallbacks(std::function<void()> onLost) {
     // A callback keeps the device alive while it runs, since the host may log out from inside it.
     const std::weak_ptr<CDevice> weak = weak_from_this();
-    auto onDisconnected = [weak, onLost = std::move(onLost)] {
-        if (const auto device = weak.lock()) device->linkLost_ = true;
+    const auto withDevice = [weak](auto call) {
+        return [weak, call](auto... frame) {
+            if (const auto device = weak.lock()) ((*device).*call)(frame...);
+        };
+    };
+    auto disconnect = [lost = withDevice(&CDevice::OnLinkDisconnected), onLost = std::move(onLost)] {
+        lost();
         if (onLost) onLost();
     };
-    const auto onReconnected = [weak] {
-        const auto device = weak.lock();
-        if (!device) return;
-        // The next session may give the same SIDs to other subscriptions.
-        device->subscriptions_.Clear();
-        ++device->reconnections_;
-    };
-    const auto onFrame = [weak](Bytes frame) {
-        const auto device = weak.lock();
-        if (!device) return;
-        device->AddFlux(frame.size());
-        DispatchDeviceMessage(*device, frame);
-    };
-    link_->SetCallbacks(
-        {.disconnect = std::move(onDisconnected), .reconnect = onReconnected, .dispatch = onFrame});
+    link_->SetCallbacks({.disconnect = std::move(disconnect),
+                         .reconnect = withDevice(&CDevice::OnLinkReconnected),
+                         .dispatch = withDevice(&CDevice::DispatchDeviceMessage),
+                         .traffic = withDevice(&CDevice::OnLinkTraffic)});
 }
+
+void CDevice::OnLinkDisconnected() { linkLost_ = true; }
+
+void CDevice::OnLinkReconnected() {
+    // The next session may give the same SIDs to other subscriptions.
+    subscriptions_.Clear();
+    ++reconnections_;
+}
+
+void CDevice::DispatchDeviceMessage(Bytes frame) { VELKOR::DispatchDeviceMessage(*this, frame); }
+
+void CDevice::OnLinkTraffic(Bytes frame) { AddFlux(frame.size()); }
 
 void CDevice::MakeSecureKey() {
     SecureTransmitInfo fresh{.key = MakeRandomBytes(kSessionKeySize)};

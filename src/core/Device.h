@@ -114,8 +114,8 @@ public:
 
     void SetSession(uint32_t session, LoginChallenge challenge);
     void SetLoginInfo(const LoginOutParam& info);
-    // Takes the link's present peer, unless it has none.
-    void RememberPeerAddress();
+    // An empty address leaves the one before.
+    void SetPeerAddress(std::string address);
 
     void MakeSecureKey();
     SecureTransmitInfo GetSecureKey() const;
@@ -132,6 +132,12 @@ public:
     void Close();
 
 private:
+    // The link's callbacks, on a network thread.
+    void OnLinkDisconnected();
+    void OnLinkReconnected();
+    void DispatchDeviceMessage(Bytes frame);
+    void OnLinkTraffic(Bytes frame);
+
     const VK_HANDLE handle_;
     const LoginAccount account_;
     const NetworkSettings& settings_;

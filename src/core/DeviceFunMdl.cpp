@@ -28,7 +28,7 @@ std::optional<T> PopFront(std::deque<T>& queue, std::mutex& mutex) {
 CDeviceFunMdl::CDeviceFunMdl(CManager& manager) : IFunMdl(manager) { manager.SetDeviceModule(*this); }
 
 int CDeviceFunMdl::Start() {
-    if (!loginThread_.Start("login thread", [this] { RunLoginTasks(); })) return VK_ERROR_SYSTEM;
+    if (!loginThread_.Start("login thread", [this] { LoginTaskThread(); })) return VK_ERROR_SYSTEM;
     std::scoped_lock lock(admissionMutex_);
     running_ = true;
     return VK_OK;
@@ -144,28 +144,36 @@ HandleOrError CDeviceFunMdl::StartLogin(const StartLoginParam* in, const StartLo
     return device->Handle();
 }
 
-int CDeviceFunMdl::StopLogin(VK_HANDLE login) {
-    const auto task = loginTasks_.Take(login);
-    if (!task) return VK_ERROR_INVALID_HANDLE;
-    task->Abandon();
-    return VK_OK;
-}
+int CDeviceFunMdl::StopLogin(VK_HANDLE login) { return StopLoginTask(login, 0, true); }
 
-int CDeviceFunMdl::CancelLoginTask(int taskId) {
+int CDeviceFunMdl::CancelLoginTask(int taskId) { return StopLoginTask(nullptr, taskId, false); }
+
+int CDeviceFunMdl::StopLoginTask(VK_HANDLE login, int taskId, bool byHandle) {
+    const auto stop = [&](VK_HANDLE handle) {
+        const auto task = loginTasks_.Take(handle);
+        if (task) task->Abandon();
+        return task != nullptr;
+    };
+    if (byHandle) return stop(login) ? VK_OK : VK_ERROR_INVALID_HANDLE;
+    // The first in start order that has not ended in the meantime.
     for (const auto& task : loginTasks_.All()) {
-        if (task->Id() == taskId && StopLogin(task->Device().Handle()) == VK_OK) return VK_OK;
+        if (task->Id() == taskId && stop(task->Device().Handle())) return VK_OK;
     }
     return VK_ERROR_INVALID_HANDLE;
 }
 
-void CDeviceFunMdl::RunLoginTasks() {
+void CDeviceFunMdl::LoginTaskThread() {
     while (!stopLoginThread_.Wait(kLoginTaskPeriodMs)) {
         RunGuarded("login thread", [&] {
-            const auto tasks = loginTasks_.All();
-            for (const auto& task : tasks) StepLoginTask(*task);
-            if (tasks.empty()) COSEvent::WaitAny({&stopLoginThread_, &loginTaskAdded_});
+            if (!ProcessLoginTasks()) COSEvent::WaitAny({&stopLoginThread_, &loginTaskAdded_});
         });
     }
+}
+
+bool CDeviceFunMdl::ProcessLoginTasks() {
+    const auto tasks = loginTasks_.All();
+    for (const auto& task : tasks) StepLoginTask(*task);
+    return !tasks.empty();
 }
 
 void CDeviceFunMdl::StepLoginTask(LoginTask& task) {

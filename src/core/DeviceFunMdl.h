@@ -67,7 +67,12 @@ private:
     template <class Step>
     void StepSessions(Step step);
 
-    void RunLoginTasks();
+    // Stops the pending task of the login handle, or else the first one with the task id. The host hears
+    // nothing of it.
+    int StopLoginTask(VK_HANDLE login, int taskId, bool byHandle);
+    void LoginTaskThread();
+    // One step of every pending task. False when there was none.
+    bool ProcessLoginTasks();
     void StepLoginTask(LoginTask& task);
 
     NetworkSettings settings_;

@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (!input.empty()) {
         const size_t taken = stream.Append(input.first(std::min(receiveSize, input.size())));
         input = input.subspan(taken);
-        for (Bytes frame = CTcpSocket::CutFrame(stream); !frame.empty();
-             frame = CTcpSocket::CutFrame(stream)) {
+        for (Bytes frame = CTcpSocket::SplitQzipFrame(stream); !frame.empty();
+             frame = CTcpSocket::SplitQzipFrame(stream)) {
             // The login reads the probe's answer from the link's capture, which keeps every small frame.
             (void)DecodeProbeAnswer(frame);
             DispatchDeviceMessage(device, frame);

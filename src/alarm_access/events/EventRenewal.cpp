@@ -25,37 +25,37 @@ bool EventRenewal::Step() {
             continue;
         }
         switch (state_) {
-            case State::kSendInstance: goOn = SendInstance(); break;
-            case State::kWaitInstance: goOn = WaitInstance(); break;
-            case State::kSendAttach: goOn = SendAttach(); break;
-            case State::kWaitAttach: goOn = WaitAttach(); break;
+            case State::kAlarmInstanceSend: goOn = SendEventInstance(); break;
+            case State::kAlarmInstanceWaitAck: goOn = WaitEventInstance(); break;
+            case State::kAlarmAttachSend: goOn = SendEventAttach(); break;
+            case State::kAlarmAttachWaitAck: goOn = WaitEventAttach(); break;
         }
     }
     return current_ >= pending_.size();
 }
 
-bool EventRenewal::SendInstance() {
+bool EventRenewal::SendEventInstance() {
     attachReply_.reset();
     attach_.reset();
     instanceReply_.reset();
     instance_ = std::make_unique<CReqEventInstance>();
     instanceReply_ = std::make_unique<PendingRequest>(device_, *instance_);
     sentAt_ = std::chrono::steady_clock::now();
-    state_ = State::kWaitInstance;
+    state_ = State::kAlarmInstanceWaitAck;
     return false;
 }
 
-bool EventRenewal::WaitInstance() {
+bool EventRenewal::WaitEventInstance() {
     const int error = instanceReply_->Wait(0);
     if (error == VK_ERROR_TIMEOUT) return Waiting();
     if (error != VK_OK || instance_->Decode(instanceReply_->Reply().json) != VK_OK) return Fail();
     object_ = instance_->ObjectId();
     instanceReply_.reset();
-    state_ = State::kSendAttach;
+    state_ = State::kAlarmAttachSend;
     return true;
 }
 
-bool EventRenewal::SendAttach() {
+bool EventRenewal::SendEventAttach() {
     const std::weak_ptr<EventSubscription> weak = pending_[current_];
     attach_ = std::make_unique<CReqEventAttach>("All");
     attach_->SetObject(object_);
@@ -72,11 +72,11 @@ bool EventRenewal::SendAttach() {
     };
     attachReply_ = std::make_unique<PendingRequest>(device_, *attach_, Bytes{}, onReply);
     sentAt_ = std::chrono::steady_clock::now();
-    state_ = State::kWaitAttach;
+    state_ = State::kAlarmAttachWaitAck;
     return false;
 }
 
-bool EventRenewal::WaitAttach() {
+bool EventRenewal::WaitEventAttach() {
     const int error = attachReply_->Wait(0);
     if (error == VK_ERROR_TIMEOUT) return Waiting();
     if (error != VK_OK || attach_->Decode(attachReply_->Reply().json) != VK_OK || attach_->Sid() == 0)
@@ -88,15 +88,16 @@ bool EventRenewal::WaitAttach() {
 bool EventRenewal::Waiting() {
     if (std::chrono::steady_clock::now() - sentAt_ < kReplyWait) {
         LOG_INFO("[%d]data of begin wait alarm  consult ack not received\n",
-                 state_ == State::kWaitInstance ? 5 : 7);
+                 state_ == State::kAlarmInstanceWaitAck ? 5 : 7);
         return false;
     }
     return Fail();
 }
 
 bool EventRenewal::Fail() {
-    LOG_INFO("[%d]event subscription not renewed, trying again\n", state_ == State::kWaitInstance ? 6 : 8);
-    state_ = State::kSendInstance;
+    LOG_INFO("[%d]event subscription not renewed, trying again\n",
+             state_ == State::kAlarmInstanceWaitAck ? 6 : 8);
+    state_ = State::kAlarmInstanceSend;
     return false;
 }
 
@@ -106,7 +107,7 @@ void EventRenewal::Next() {
     instanceReply_.reset();
     instance_.reset();
     ++current_;
-    state_ = State::kSendInstance;
+    state_ = State::kAlarmInstanceSend;
 }
 
 }  // namespace VELKOR

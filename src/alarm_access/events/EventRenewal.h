@@ -25,13 +25,13 @@ public:
     bool Step() override;
 
 private:
-    enum class State { kSendInstance, kWaitInstance, kSendAttach, kWaitAttach };
+    enum class State { kAlarmInstanceSend, kAlarmInstanceWaitAck, kAlarmAttachSend, kAlarmAttachWaitAck };
 
     // Each gives the state to go on in, and whether to go on now.
-    bool SendInstance();
-    bool WaitInstance();
-    bool SendAttach();
-    bool WaitAttach();
+    bool SendEventInstance();
+    bool WaitEventInstance();
+    bool SendEventAttach();
+    bool WaitEventAttach();
     // Starts the current subscription over at the next step.
     bool Fail();
     bool Waiting();
@@ -41,7 +41,7 @@ private:
     CDevice& device_;
     std::vector<std::weak_ptr<EventSubscription>> pending_;
     size_t current_ = 0;
-    State state_ = State::kSendInstance;
+    State state_ = State::kAlarmInstanceSend;
     std::chrono::steady_clock::time_point sentAt_;
 
     // Destroyed request last.

@@ -45,7 +45,7 @@ void CTcpSocket::Close() {
     WakeCaptureWaits();
 }
 
-Bytes CTcpSocket::CutFrame(NET_TOOL::StreamBuffer& stream) {
+Bytes CTcpSocket::SplitQzipFrame(NET_TOOL::StreamBuffer& stream) {
     const Bytes unread = stream.Unread();
     if (unread.size() < kHeaderSize) return {};
     if (IsLegacyAnswer(unread)) return stream.Take(kHeaderSize);

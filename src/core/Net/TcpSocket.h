@@ -63,10 +63,10 @@ public:
     void Close() override;
 
     // The cut itself, for the tests.
-    static Bytes CutFrame(NET_TOOL::StreamBuffer& stream);
+    static Bytes SplitQzipFrame(NET_TOOL::StreamBuffer& stream);
 
 private:
-    Bytes NextMessage(NET_TOOL::StreamBuffer& stream) override { return CutFrame(stream); }
+    Bytes NextMessage(NET_TOOL::StreamBuffer& stream) override { return SplitQzipFrame(stream); }
     void OnMessage(Bytes frame) override;
     void OnConnectionStart() override;
     void OnDisconnect() override;

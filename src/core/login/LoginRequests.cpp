@@ -103,7 +103,7 @@ void BeginSession(CDevice& device) {
     keepAlive.Stamp(device.Session());
     device.Link().SetHeartbeat(EncodePacket(keepAlive), kKeepAliveIntervalSeconds, kSilenceLimitSeconds);
     device.MakeSecureKey();
-    device.RememberPeerAddress();
+    device.SetPeerAddress(device.Link().GetPeerIp());
 }
 
 void SendLogout(CDevice& device) {

@@ -55,10 +55,17 @@ public:
         SetParams(OneParam("timeout", timeoutSeconds));
     }
 
+    // Reads the answer up to its first NUL, as a capture may hold one.
+    int Decode(std::string_view json) override { return JsonReqRes::Decode(json.substr(0, json.find('\0'))); }
+
     uint32_t GrantedTimeout() const { return GetResult()["timeout"].AsUInt(); }
 };
 
-using CReqLogout = PlainRequest<"global.logout">;
+// Nothing waits for its answer, and whatever the device says, the session ends.
+class CReqLogout : public PlainRequest<"global.logout"> {
+public:
+    int Decode(std::string_view /*json*/) override { return VK_OK; }
+};
 
 // Sends the request, with the head that it has, so that the link captures its answer and no earlier one.
 // False when it cannot be encoded; a link that does not take it simply brings no answer.
