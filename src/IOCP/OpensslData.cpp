@@ -1,5 +1,6 @@
 #include "IOCP/OpensslData.h"
 
+#include <new>
 #include <utility>
 
 #include "IOCP/IPAddress.h"
@@ -97,7 +98,13 @@ bool OpensslData::Write(VELKOR::Bytes plaintext) {
 }
 
 std::optional<std::vector<uint8_t>> OpensslData::TakeRecords() {
-    std::vector<uint8_t> records(ssl_.Call(&Api::BIO_ctrl_pending, outgoing_));
+    std::vector<uint8_t> records;
+    try {
+        records.resize(ssl_.Call(&Api::BIO_ctrl_pending, outgoing_));
+    } catch (const std::bad_alloc&) {
+        LOG_ERROR("NEW char failed");
+        return std::nullopt;
+    }
     const int size = static_cast<int>(records.size());
     if (size != 0 && ssl_.Call(&Api::BIO_read, outgoing_, records.data(), size) != size) return std::nullopt;
     return records;

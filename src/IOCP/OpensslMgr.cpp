@@ -23,11 +23,16 @@ bool OpensslMgr::LoadLibraries(const char* cryptoPath, const char* sslPath, cons
         return false;
     }
     std::scoped_lock lock(mutex_);
-    std::string reason;
-    auto crypto = platform::Library::Load(cryptoPath, &reason);
-    auto ssl = crypto ? platform::Library::Load(sslPath, &reason) : platform::Library();
-    if (!ssl) {
-        LOG_ERROR("LoadLibrary err ,%s\n", reason.c_str());
+    std::string cryptoReason;
+    std::string sslReason;
+    auto crypto = platform::Library::Load(cryptoPath, &cryptoReason);
+    auto ssl = platform::Library::Load(sslPath, &sslReason);
+    if (!crypto || !ssl) {
+        LOG_ERROR("LoadLibrary err ,m_hcryptoModule = %p,m_hsslModule = %p,\n", crypto.Handle(),
+                  ssl.Handle());
+        for (const std::string* reason : {&cryptoReason, &sslReason}) {
+            if (!reason->empty()) LOG_ERROR("%s", reason->c_str());
+        }
         return false;
     }
 

@@ -91,7 +91,10 @@ bool TPTCPClient::StartConnect(const IPAddress& peer) {
 
 // Every completion begins by taking mutex_, so notices posted before it is released precede the first data.
 bool TPTCPClient::Establish() {
-    if (!CreateEnvironment(GetReceiveBufferSize())) return false;
+    if (!CreateEnvironment(GetReceiveBufferSize())) {
+        LOG_ERROR("Failed to create environment");
+        return false;
+    }
     if (!PostNotice([this] { OnConnectionStart(); })) {
         ReleaseEnvironment();
         return false;

@@ -1,5 +1,7 @@
 // The TLS mode of the TCP client. Records are made and queued under one hold of mutex_, so they leave in the
 // order in which they were made; the peer would take any other for an attack.
+#include <cerrno>
+
 #include "IOCP/OpensslData.h"
 #include "IOCP/TPTCPClient.h"
 #include "foundation/Log.h"
@@ -38,7 +40,8 @@ bool TPTCPClient::TryConnectSSL(int timeoutMs) {
         LOG_INFO("set_EVENT_CONNECTED");
         return true;
     }
-    LOG_ERROR("Wait for openssl HANDSHAKING err:%s", ended ? "failed" : "timed out");
+    // The error number of the system when time is up; the handshake's own failure is logged where it failed.
+    LOG_ERROR("Wait for openssl HANDSHAKING err:%d", ended ? kTlsFailure : ETIMEDOUT);
     if (!ended) ReleaseEnvironment();
     return false;
 }

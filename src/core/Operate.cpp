@@ -77,12 +77,12 @@ Message COperateCommon::Reply() const { return Split(reply_, previous_->jsonLeng
 void COperateNotify::OnData(const Packet& packet, JsonView root) {
     AddFlux(kHeaderSize + packet.body.size());
     const uint64_t total = packet.header.TotalLength();
-    if (packet.header.chunkIndex != 0 || total > packet.body.size()) {
-        LOG_WARN("Dropped a push that does not fit one packet");
+    // Bytes beyond the totals are as malformed as totals beyond the packet.
+    if (packet.header.chunkIndex != 0 || total != packet.body.size()) {
+        LOG_WARN("Dropped a push that is not one whole packet");
         return;
     }
-    if (const auto pass = gate_.Enter())
-        handler_({Split(packet.body.first(total), packet.header.jsonLength), root});
+    if (const auto pass = gate_.Enter()) handler_({Split(packet.body, packet.header.jsonLength), root});
 }
 
 }  // namespace VELKOR

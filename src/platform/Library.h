@@ -19,6 +19,8 @@ public:
     static Library Own();
 
     explicit operator bool() const { return handle_ != nullptr; }
+    // The system's handle, for log lines; null when not loaded.
+    const void* Handle() const { return handle_.get(); }
 
     // Null when the library is not loaded or lacks the symbol.
     void* GetSymbol(const char* name) const;

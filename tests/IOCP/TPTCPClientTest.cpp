@@ -5,6 +5,7 @@
 #include <chrono>
 #include <future>
 #include <latch>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -223,6 +224,26 @@ TEST_F(TcpClientTest, AFailedSendEndsTheConnectionAndIsNeverReportedAsSent) {
     EXPECT_EQ(client->Send(9, AsBytes("later")), SendResult::kNotConnected);
     EXPECT_THAT(recorder_.Get().sent, IsEmpty());
     signal(SIGPIPE, previous);
+}
+
+TEST_F(TcpClientTest, ReceptionSwitchedOffDeliversOneMoreAndResumesWhenSwitchedOn) {
+    const Listener listener;
+    auto [client, peer] = Connected(listener);
+    ASSERT_TRUE(client->EnableReceive(false));
+    peer.Write("a");
+    ASSERT_TRUE(recorder_.AwaitData("a"));
+
+    // Only a wait can show that nothing comes; a fault makes it fail, never the other way round.
+    peer.Write("b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(recorder_.Get().data, "a");
+
+    ASSERT_TRUE(client->EnableReceive(true));
+    ASSERT_TRUE(client->EnableReceive(true)) << "switching on twice is no fault";
+    ASSERT_TRUE(recorder_.AwaitData("ab"));
+    peer.Write("c");
+    EXPECT_TRUE(recorder_.AwaitData("abc"));
+    EXPECT_EQ(recorder_.Get().disconnects, 0);
 }
 
 TEST_F(TcpClientTest, AClosedClientConnectsAndSendsAgain) {

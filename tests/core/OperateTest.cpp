@@ -85,5 +85,40 @@ TEST(OperateTest, AClosedOperationCallsNobody) {
     EXPECT_EQ(hooks, 0);
 }
 
+TEST(OperateTest, TakesOnlyPushesThatAreOneWholePacket) {
+    struct PushCase {
+        const char* name;
+        Chunk chunk;
+        bool delivered;
+    };
+    const std::vector<PushCase> cases = {
+        {"whole, with a tail", {0, R"({"a": 1}xy)", 8, 2}, true},
+        {"nothing at all", {0, "", 0}, true},
+        {"the rest is still to come", {0, "{", 2}, false},
+        {"longer than it says", {0, R"({"a": 1}xy)", 8}, false},
+        {"a later chunk", {1, "{}", 2}, false},
+    };
+    for (const PushCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> delivered;
+        COperateNotify operation([&](const Push& push) {
+            delivered.push_back(std::string(push.json) + "|" + std::string(AsText(push.tail)));
+        });
+        const MessageHeader header{.chunkLength = static_cast<uint32_t>(c.chunk.body.size()),
+                                   .chunkIndex = c.chunk.index,
+                                   .jsonLength = c.chunk.jsonLength,
+                                   .binaryLength = c.chunk.binaryLength};
+        operation.OnData({header, AsBytes(c.chunk.body)}, JsonView());
+        const std::string whole =
+            c.chunk.body.substr(0, c.chunk.jsonLength) + "|" +
+            c.chunk.body.substr(std::min<size_t>(c.chunk.jsonLength, c.chunk.body.size()));
+        EXPECT_EQ(delivered, c.delivered ? std::vector{whole} : std::vector<std::string>{});
+
+        operation.Close();
+        operation.OnData({header, AsBytes(c.chunk.body)}, JsonView());
+        EXPECT_EQ(delivered.size(), c.delivered ? 1U : 0U) << "a closed receiver calls nobody";
+    }
+}
+
 }  // namespace
 }  // namespace VELKOR
