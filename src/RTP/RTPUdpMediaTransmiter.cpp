@@ -52,7 +52,7 @@ std::shared_ptr<CRTPUdpMediaTransmiter> CRTPUdpMediaTransmiter::Create(NET_TOOL:
         stream->client = CRTPUDPClient::Create(manager);
         stream->client->SetPacketSink([weak = media->weak_from_this(), stream](Bytes packet) {
             // Whoever the frame reaches may drop the last other reference.
-            if (const auto self = weak.lock()) self->OnPacket(*stream, packet);
+            if (const auto self = weak.lock()) self->OnRtpPacket(*stream, packet);
         });
     }
     return media;
@@ -93,7 +93,7 @@ bool CRTPUdpMediaTransmiter::OpenStream(Stream& stream, int localPort, int remot
     return false;
 }
 
-void CRTPUdpMediaTransmiter::OnPacket(Stream& stream, Bytes packet) {
+void CRTPUdpMediaTransmiter::OnRtpPacket(Stream& stream, Bytes packet) {
     stream.decoder.PutPacket(packet, [&](Bytes frame) {
         if (sink_) sink_(frame, &stream == audio_.get());
     });

@@ -70,7 +70,7 @@ private:
 
     CRTPUdpMediaTransmiter(bool withAudio, bool withVideo, std::string sessionHost);
     bool OpenStream(Stream& stream, int localPort, int remotePort, uint8_t code, uint32_t sampleRate);
-    void OnPacket(Stream& stream, Bytes packet);
+    void OnRtpPacket(Stream& stream, Bytes packet);
 
     const std::string sessionHost_;
     const uint32_t ssrc_;

@@ -152,7 +152,7 @@ int CRtspClient::Stop() {
         sink.swap(sink_);
     }
     if (!connection_) return 1;
-    if (connection_->IsConnected()) Send(parser_.BuildTeardown());
+    if (connection_->IsOnline()) Send(parser_.BuildTeardown());
     // The server is to hear the TEARDOWN before it sees the connection end.
     connection_->CloseAfterSending();
     return 1;
@@ -214,7 +214,7 @@ int CRtspClient::OnReceive(std::string_view text) {
                 LOG_ERROR("Failed to ParseData");
                 return -1;
             }
-            if (RetryWithAuth(info) < 0) {
+            if (retry_with_auth(info) < 0) {
                 LOG_ERROR("Failed to retry_with_auth");
                 return -1;
             }
@@ -232,7 +232,7 @@ int CRtspClient::OnReceive(std::string_view text) {
     return 0;
 }
 
-int CRtspClient::RetryWithAuth(const RtspReplyInfo& info) {
+int CRtspClient::retry_with_auth(const RtspReplyInfo& info) {
     if (unauthorizedRetries_ >= kUnauthorizedRetries) {
         LOG_ERROR("Maximum reconnection times exceeded, m_unauth_retry_cnt:%d", unauthorizedRetries_);
         return -1;
@@ -278,7 +278,7 @@ int CRtspClient::OnDescribeReply(const RtspReplyInfo& info, std::string_view tex
         sdp_.reset();
         return -1;
     }
-    if (InitFromSdp() < 0) {
+    if (init_from_sdp() < 0) {
         LOG_ERROR("Failed to init_from_sdp");
         return -1;
     }
@@ -287,7 +287,7 @@ int CRtspClient::OnDescribeReply(const RtspReplyInfo& info, std::string_view tex
     return SendSetup(0) < 0 ? -1 : 0;
 }
 
-int CRtspClient::InitFromSdp() {
+int CRtspClient::init_from_sdp() {
     const int count = sdp_->GetMediaCount();
     if (count < 1) {
         LOG_ERROR("media_num is 0");
@@ -352,9 +352,9 @@ int CRtspClient::OnTeardownReply(const RtspReplyInfo& info, std::string_view tex
     return CRtspStateMachine::kInit;
 }
 
-void CRtspClient::OnConnectionLost() { machine_.Select(CRtspStateMachine::kInit); }
+void CRtspClient::OnDisconnect() { machine_.Select(CRtspStateMachine::kInit); }
 
-void CRtspClient::OnConnectionRestored() {
+void CRtspClient::Reconnect() {
     if (!started_) return;
     // The heartbeat step has connected again; the old session died with the old connection.
     playing_ = false;

@@ -83,16 +83,16 @@ public:
 
 private:
     void OnRtspMessage(Bytes message) override;
-    void OnConnectionLost() override;
-    void OnConnectionRestored() override;
+    void OnDisconnect() override;
+    void Reconnect() override;
 
     int Connect();
     // Reads what the reply's method needs; false, logged, when it does not read.
     bool ParseReply(const RtspReplyInfo& info, std::string_view text);
     int Send(const std::string& request);
     int SendSetup(size_t index);
-    int InitFromSdp();
-    int RetryWithAuth(const RtspReplyInfo& info);
+    int init_from_sdp();
+    int retry_with_auth(const RtspReplyInfo& info);
 
     NET_TOOL::TPNetworkManager& network_;
     RtspUrl url_;

@@ -51,8 +51,8 @@ int CRtspReqParser::SetHeader(int method, const char* name, const char* value) {
     return 0;
 }
 
-std::string CRtspReqParser::BuildRequestLocked(int method, std::string_view url, std::string_view extra1,
-                                               std::string_view extra2, bool record) {
+std::string CRtspReqParser::BuildUnrecordedRequest(int method, std::string_view url, std::string_view extra1,
+                                                   std::string_view extra2) {
     std::string lines;
     for (const auto& [name, value] : headers_[method])
         lines.append(name).append(": ").append(value).append("\r\n");
@@ -65,23 +65,29 @@ std::string CRtspReqParser::BuildRequestLocked(int method, std::string_view url,
     request += extra1;
     request += "\r\n";
     request += extra2;
-    if (record) outstanding_.try_emplace(cseq_, method);
+    return request;
+}
+
+std::string CRtspReqParser::BuildRequest(int method, std::string_view url, std::string_view extra1,
+                                         std::string_view extra2) {
+    std::string request = BuildUnrecordedRequest(method, url, extra1, extra2);
+    outstanding_.try_emplace(cseq_, method);
     return request;
 }
 
 std::string CRtspReqParser::BuildOptions() {
     std::scoped_lock lock(mutex_);
-    return BuildRequestLocked(kRtspOptions, requestUrl_.empty() ? "*" : baseUrl_, {}, {}, true);
+    return BuildRequest(kRtspOptions, requestUrl_.empty() ? "*" : baseUrl_, {}, {});
 }
 
 std::string CRtspReqParser::BuildKeepAliveRequest() {
     std::scoped_lock lock(mutex_);
-    return BuildRequestLocked(kRtspOptions, baseUrl_, {}, {}, false);
+    return BuildUnrecordedRequest(kRtspOptions, baseUrl_, {}, {});
 }
 
 std::string CRtspReqParser::BuildDescribe() {
     std::scoped_lock lock(mutex_);
-    return BuildRequestLocked(kRtspDescribe, requestUrl_, "Accept: application/sdp\r\n", {}, true);
+    return BuildRequest(kRtspDescribe, requestUrl_, "Accept: application/sdp\r\n", {});
 }
 
 std::string CRtspReqParser::BuildSetup(const RtspMediaSetup& media, const RtspDestination* destination) {
@@ -111,7 +117,7 @@ std::string CRtspReqParser::BuildSetup(const RtspMediaSetup& media, const RtspDe
     if (media.keyManagement == 1) {
         transport += Format("keymgmt: prot=mikey; data=\"%s\"\r\n", media.keyManagementData.c_str());
     }
-    return BuildRequestLocked(kRtspSetup, url, transport, {}, true);
+    return BuildRequest(kRtspSetup, url, transport, {});
 }
 
 std::string CRtspReqParser::PlayUrlLocked() const {
@@ -140,12 +146,12 @@ std::string CRtspReqParser::BuildPlay(float start, float end, float scale, uint8
         lines += Format("Range: npt=%.6f-%.6f\r\n", static_cast<double>(start), static_cast<double>(end));
     }
     std::scoped_lock lock(mutex_);
-    return BuildRequestLocked(kRtspPlay, Capped(PlayUrlLocked(), kMaxPlayUrlLength), lines, {}, true);
+    return BuildRequest(kRtspPlay, Capped(PlayUrlLocked(), kMaxPlayUrlLength), lines, {});
 }
 
 std::string CRtspReqParser::BuildTeardown() {
     std::scoped_lock lock(mutex_);
-    return BuildRequestLocked(kRtspTeardown, requestUrl_, {}, {}, true);
+    return BuildRequest(kRtspTeardown, requestUrl_, {}, {});
 }
 
 int CRtspReqParser::FrameReply(std::string_view text, RtspReplyInfo& out) {

@@ -118,8 +118,12 @@ public:
 
 private:
     // These need mutex_.
-    std::string BuildRequestLocked(int method, std::string_view url, std::string_view extra1,
-                                   std::string_view extra2, bool record);
+    // A request whose reply is framed with its method: the CSeq is recorded until the reply comes.
+    std::string BuildRequest(int method, std::string_view url, std::string_view extra1,
+                             std::string_view extra2);
+    // The same, but the reply comes back without a method.
+    std::string BuildUnrecordedRequest(int method, std::string_view url, std::string_view extra1,
+                                       std::string_view extra2);
     int FrameReplyLocked(std::string_view text, RtspReplyInfo& out);
     void SetReplyInfoLocked(const RtspReplyInfo& info);
     int ParseHeadersLocked(std::string_view text);

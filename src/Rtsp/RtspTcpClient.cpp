@@ -121,11 +121,11 @@ void CRtspTcpClient::OnOverflow(const NET_TOOL::StreamBuffer& stream, size_t arr
 }
 
 void CRtspTcpClient::OnDisconnect() {
-    if (const auto owner = Owner()) owner->OnConnectionLost();
+    if (const auto owner = Owner()) owner->OnDisconnect();
 }
 
 void CRtspTcpClient::OnReconnect() {
-    if (const auto owner = Owner()) owner->OnConnectionRestored();
+    if (const auto owner = Owner()) owner->Reconnect();
 }
 
 }  // namespace VELKOR

@@ -14,9 +14,9 @@ namespace VELKOR {
 class IRtspConnectionOwner {
 public:
     virtual void OnRtspMessage(Bytes message) = 0;
-    virtual void OnConnectionLost() = 0;
+    virtual void OnDisconnect() = 0;
     // The heartbeat step has made a new connection, which has delivered nothing yet.
-    virtual void OnConnectionRestored() = 0;
+    virtual void Reconnect() = 0;
 
 protected:
     ~IRtspConnectionOwner() = default;
@@ -36,6 +36,7 @@ public:
     void SetNotices(std::weak_ptr<IRtspConnectionOwner> owner);
 
     NET_TOOL::SendResult SendText(std::string_view text);
+    bool IsOnline() const { return IsConnected(); }
 
     // The keep-alive step: sends `keepAlive` when the interval has passed, declares the connection lost after
     // a silence, and makes a new one while auto-reconnect is on. False when no socket could be had for that.

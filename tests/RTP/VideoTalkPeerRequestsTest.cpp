@@ -46,7 +46,7 @@ TEST(VideoTalkPeerRequests, StatesAreReadAsTheyAreNamed) {
     for (int i = 0; i < 200; ++i) push["params"]["state"]["Numbers"].append(std::string(40, 'n'));
 
     TalkStateInfo info;
-    ASSERT_EQ(DecodeTalkState(push, info), VK_OK);
+    ASSERT_EQ(CReqVideoTalkPeerNotifyState::Decode(push, info), VK_OK);
     EXPECT_EQ(info.state, TalkState::kAnswer);
     EXPECT_STREQ(info.mediaAddress, "192.168.1.108");
     EXPECT_EQ(info.audioPort, 5000);
@@ -58,13 +58,13 @@ TEST(VideoTalkPeerRequests, StatesAreReadAsTheyAreNamed) {
 
     // Names match exactly, and only an answer carries media.
     push["params"]["state"]["State"] = "answer";
-    ASSERT_EQ(DecodeTalkState(push, info), VK_OK);
+    ASSERT_EQ(CReqVideoTalkPeerNotifyState::Decode(push, info), VK_OK);
     EXPECT_EQ(info.state, TalkState::kUnknown);
     EXPECT_EQ(info.audioPort, 0);
     EXPECT_STREQ(info.mediaAddress, "");
 
     push["method"] = "client.notifyEventStream";
-    EXPECT_EQ(DecodeTalkState(push, info), VK_ERROR_BAD_REPLY);
+    EXPECT_EQ(CReqVideoTalkPeerNotifyState::Decode(push, info), VK_ERROR_BAD_REPLY);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<EventRecord> events;
     (void)DecodeEventPush(root, tail, events);
     TalkStateInfo talk = Blank<TalkStateInfo>();
-    (void)DecodeTalkState(root, talk);
+    (void)CReqVideoTalkPeerNotifyState::Decode(root, talk);
     OfflineAuthInfo auth = Blank<OfflineAuthInfo>();
     (void)ReadOfflineAuthPush(root, auth);
     WpanDevice wpan = Blank<WpanDevice>();

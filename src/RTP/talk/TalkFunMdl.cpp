@@ -207,7 +207,7 @@ int CTalkFunMdl::Attach(TalkSession& session, int waitMs) {
     session.proc = attach.Proc();
     session.states = Subscriber::ForCallback(session.Device(), session.proc, [&session](const Push& push) {
         TalkStateInfo info;
-        if (DecodeTalkState(push.root, info) == VK_OK) session.OnState(info);
+        if (CReqVideoTalkPeerNotifyState::Decode(push.root, info) == VK_OK) session.OnState(info);
     });
     if (!session.states) return VK_ERROR_SEND;
 

@@ -97,12 +97,12 @@ bool CReqVideoTalkPeerInvite::FillParams(Json::Value& root) const {
 
 int CReqVideoTalkPeerInvite::OnReply(JsonView root) {
     if (!root.Has("method")) return root["result"].AsBool() ? VK_OK : VK_ERROR_FAILED;
-    if (root["method"].AsText() != kNotifyTalkState) return VK_ERROR_FAILED;
+    if (root["method"].AsText() != CReqVideoTalkPeerNotifyState::kMethod) return VK_ERROR_FAILED;
     return ReadTalkState(root["params"]["state"], state_);
 }
 
-int DecodeTalkState(JsonView root, TalkStateInfo& info) {
-    if (root["method"].AsText() != kNotifyTalkState) return VK_ERROR_BAD_REPLY;
+int CReqVideoTalkPeerNotifyState::Decode(JsonView root, TalkStateInfo& info) {
+    if (root["method"].AsText() != CReqVideoTalkPeerNotifyState::kMethod) return VK_ERROR_BAD_REPLY;
     return ReadTalkState(root["params"]["state"], info);
 }
 

@@ -114,10 +114,14 @@ public:
 
 using CReqVideoTalkPeerRemoteTalkControl = NamedRequest<"VideoTalkPeer.remoteTalkControl", JsonReqRes>;
 
-inline constexpr std::string_view kNotifyTalkState = "client.notifyTalkState";
+// A talk-state push of the device: it is only ever read.
+class CReqVideoTalkPeerNotifyState {
+public:
+    static constexpr std::string_view kMethod = "client.notifyTalkState";
 
-// Reads a "client.notifyTalkState" message. VK_ERROR_BAD_REPLY for any other.
-int DecodeTalkState(JsonView root, TalkStateInfo& info);
+    // VK_ERROR_BAD_REPLY for a message of another method.
+    static int Decode(JsonView root, TalkStateInfo& info);
+};
 
 // A VideoTalkPeer object for the channel, destroyed with a wait of 1 ms.
 DeviceObject OpenVideoTalkPeer(CDevice& device, int32_t channel, int waitMs);
