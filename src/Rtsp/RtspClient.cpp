@@ -124,11 +124,11 @@ int CRtspClient::Connect() {
     connection_->SetHeartbeatInterval(kKeepAliveIntervalSeconds);
     connection_->SetHeartbeatTimeout(kSilenceSeconds);
     connection_->SetNotices(weak_from_this());
-    if (!connection_->AllocStreamBuffer(kReceiveBufferSize)) {
+    if (!connection_->CreateRecvBuf(kReceiveBufferSize)) {
         LOG_ERROR("Failed to CreateRecvBuf");
         return -1;
     }
-    if (!connection_->Connect(url_.host, url_.port, kConnectTimeoutMs)) {
+    if (!connection_->ConnectHost(url_.host, url_.port, kConnectTimeoutMs)) {
         LOG_ERROR("Failed to ConnectHost");
         return -1;
     }

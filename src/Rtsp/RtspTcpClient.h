@@ -35,6 +35,11 @@ public:
     // The owner is not kept alive, except during a call to it.
     void SetNotices(std::weak_ptr<IRtspConnectionOwner> owner);
 
+    // The packet buffer; false when the size is 0, there is one already, or memory runs out.
+    [[nodiscard]] bool CreateRecvBuf(size_t size) { return AllocStreamBuffer(size); }
+    [[nodiscard]] bool ConnectHost(std::string_view host, int port, int timeoutMs) {
+        return Connect(host, port, timeoutMs);
+    }
     NET_TOOL::SendResult SendText(std::string_view text);
     bool IsOnline() const { return IsConnected(); }
 
