@@ -19,10 +19,11 @@ typedef struct EventLogResult {
 } EventLogResult;
 
 /* Reads one event. Blocks. The buffer receives the detail structure of the event's code and returnedLength
- * its size; alarmType is written whatever the outcome.
+ * its size.
  * Fails with VK_ERROR_INVALID_PARAM without `in` or `out`, and with VK_ERROR_BAD_REPLY when the device has no
  * such event, its code is none of the six below, or the buffer is too small for its structure (then
- * alarmType tells which it is, and returnedLength how large). */
+ * alarmType tells which it is, and so how large it is; returnedLength is left as it was, as nothing was
+ * copied). */
 VK_API VK_BOOL VK_GetEventLog(VK_HANDLE login, const EventLogQuery* in, EventLogResult* out, int32_t waitMs);
 
 /* Asks the device to inspect itself. Blocks. `in` and `out` are not used. */

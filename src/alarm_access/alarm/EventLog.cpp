@@ -224,15 +224,15 @@ int CReqGetAlarmEventLog::OnReply(JsonView root) {
     if (!detail) return VK_ERROR_BAD_REPLY;
     result_.alarmType = alarmType;
     const auto size = static_cast<int32_t>(detail->size());
-    // Also when it does not fit: the host learns how much room the event needs.
-    result_.returnedLength = size;
-    // No memory counts as too little.
+    // No memory counts as too little. The returned length names only what was copied, so it stays as the
+    // host left it; the alarm type tells the host which structure, and so how much room, the event needs.
     if (!result_.buffer || result_.bufferLength < size) {
         LOG_ERROR("Failed to copy alarm event data, user buffer len = %d and event data len = %d",
                   result_.bufferLength, size);
         return VK_ERROR_BAD_REPLY;
     }
     std::memcpy(result_.buffer, detail->data(), detail->size());
+    result_.returnedLength = size;
     return VK_OK;
 }
 
@@ -242,8 +242,8 @@ int CAlarmFunMdl::GetEventLog(CDevice& device, const EventLogQuery* in, EventLog
     EventLogResult result = WorkingCopy(*out);
     CReqGetAlarmEventLog request(query.eventId, result);
     const int error = SendRequestSyncWithAttachment(device, request, waitMs);
-    // The host learns the event's code, and so the structure that it needs, and its size also when the
-    // buffer was too small.
+    // The host learns the event's code, and so the structure that it needs, also when the buffer was too
+    // small.
     if (Covers(*out, &EventLogResult::alarmType)) out->alarmType = result.alarmType;
     if (Covers(*out, &EventLogResult::returnedLength)) out->returnedLength = result.returnedLength;
     return error;

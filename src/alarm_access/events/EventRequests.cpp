@@ -68,7 +68,8 @@ int GetEventManagerCaps(CDevice& device, EventManagerCaps* host, int waitMs) {
     if (!HasSize(host)) return VK_ERROR_INVALID_PARAM;
     CReqEventManagerCaps request;
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
-    const auto events = DeviceObject::Open<CReqEventDestroy>(device, CReqEventInstance(), waitMs);
+    const auto events =
+        DeviceObject::Open<CReqEventManagerDestroy>(device, CReqEventManagerInstance(), waitMs);
     if (!events) return events.Error();
     if (const int error = events.Send(request, waitMs)) return error;
     CopyVersioned(request.Result(), *host);

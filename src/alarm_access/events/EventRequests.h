@@ -13,6 +13,9 @@ namespace VELKOR {
 
 using CReqEventInstance = InstanceRequest<"eventManager.factory.instance">;
 using CReqEventDestroy = PlainRequest<"eventManager.destroy">;
+// The same pair, for an object made for one question rather than for a subscription.
+using CReqEventManagerInstance = CReqEventInstance;
+using CReqEventManagerDestroy = CReqEventDestroy;
 
 // Subscribes the object to some codes. It cannot be built when the list holds no code.
 class CReqEventAttach : public DeviceRequest {

@@ -95,7 +95,8 @@ TEST_F(EventLogTest, WhatDoesNotFitOrIsNotKnownFails) {
     GuardedBuffer small(sizeof(LogAlarmLocalInfo) - 1);
     EXPECT_EQ(Get<LogAlarmLocalInfo>(small), VK_ERROR_BAD_REPLY);
     EXPECT_EQ(result.alarmType, 0x2175);
-    EXPECT_EQ(result.returnedLength, static_cast<int32_t>(sizeof(LogAlarmLocalInfo)));
+    // Nothing was copied, so the returned length stays as the host left it.
+    EXPECT_EQ(result.returnedLength, -1);
     // No memory is too little memory.
     EXPECT_EQ(Get(nullptr, 1 << 20), VK_ERROR_BAD_REPLY);
 
