@@ -10,6 +10,7 @@ namespace VELKOR {
 
 class OfflineAuthAttachment;
 class RecordFinderHandle;
+struct Push;
 
 // Access control.
 // An operation that needs no state of the module is static.
@@ -52,6 +53,11 @@ public:
     static int AckSmartLockOfflineAuth(CDevice& device, const SmartLockAckParam* in);
 
 private:
+    // A lock's request, on the network thread that received it: the host's callback hears of it when it
+    // reads. Gives what reading it gave.
+    static int OnSmartLockNotify(const Push& push, VK_HANDLE login, VK_HANDLE attachment,
+                                 const SmartLockAttachParam& param);
+
     HandleTable<RecordFinderHandle> recordFinders_;
     HandleTable<OfflineAuthAttachment> offlineAuths_;
 };

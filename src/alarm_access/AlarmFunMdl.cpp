@@ -73,7 +73,7 @@ PushHandler CAlarmFunMdl::PushHandlerFor(const std::shared_ptr<EventSubscription
     return [this, subscription = subscription.get()](const Push& push) { OnEventPush(*subscription, push); };
 }
 
-void CAlarmFunMdl::OnEventPacket(EventSubscription& subscription, const Packet& packet) {
+void CAlarmFunMdl::OnEventNotify(EventSubscription& subscription, const Packet& packet) {
     if (subscription.IsClosed()) return;
     const std::optional<Message> message = subscription.Assembler().Add(packet);
     if (!message) return;

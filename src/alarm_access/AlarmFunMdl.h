@@ -39,7 +39,7 @@ public:
     PushHandler PushHandlerFor(const std::shared_ptr<EventSubscription>& subscription);
     // One packet of a push that may span several, on the network thread of the subscription's link. The push
     // is handled as above once its last packet is in.
-    void OnEventPacket(EventSubscription& subscription, const Packet& packet);
+    void OnEventNotify(EventSubscription& subscription, const Packet& packet);
 
     // Alarm panels: capabilities, state and arming. Each works on a device object that it makes for the call
     // and destroys afterwards; a host's structure is written only after a success, except where it says.

@@ -99,19 +99,23 @@ HandleOrError CAccessFunMdl::AttachSmartLockOfflineAuth(CDevice& device, const S
 
     // The device may push the first request right behind its answer, so the route comes first.
     const VK_HANDLE login = device.Handle();
-    Subscriber subscriber =
-        Subscriber::ForCallback(device, attachId, [=, callback = param.callback](const Push& push) {
-            OfflineAuthInfo info{};
-            InitVersioned(info);
-            if (ReadOfflineAuthPush(push.root, info) == VK_OK && callback)
-                callback(login, handle, &info, param.userData);
-        });
+    Subscriber subscriber = Subscriber::ForCallback(
+        device, attachId, [=](const Push& push) { OnSmartLockNotify(push, login, handle, param); });
     if (!subscriber) return VK_ERROR_SYSTEM;
     if (const int error = SendRequestSync(device, request, waitMs)) return error;
 
     attachment->Listen(std::move(subscriber));
     offlineAuths_.Add(handle, std::move(attachment));
     return handle;
+}
+
+int CAccessFunMdl::OnSmartLockNotify(const Push& push, VK_HANDLE login, VK_HANDLE attachment,
+                                     const SmartLockAttachParam& param) {
+    OfflineAuthInfo info{};
+    InitVersioned(info);
+    const int result = ReadOfflineAuthPush(push.root, info);
+    if (result == VK_OK && param.callback) param.callback(login, attachment, &info, param.userData);
+    return result;
 }
 
 int CAccessFunMdl::DetachSmartLockOfflineAuth(VK_HANDLE handle) {
