@@ -5,10 +5,10 @@
 #include <thread>
 #include <utility>
 
+#include "alarm_access/events/AlarmSubscription.h"
 #include "alarm_access/events/EventPushAssembler.h"
 #include "alarm_access/events/EventRenewal.h"
 #include "alarm_access/events/EventRequests.h"
-#include "alarm_access/events/EventSubscription.h"
 #include "core/Device.h"
 #include "core/LastError.h"
 #include "core/Manager.h"
@@ -34,7 +34,7 @@ HandleOrError CAlarmFunMdl::Subscribe(CDevice& device, const EventSubscribeParam
     if (!events) return events.Error();
 
     // Pushes may follow the reply at once, so the subscription must be able to take them before it is listed.
-    const auto subscription = std::make_shared<EventSubscription>(device, param);
+    const auto subscription = std::make_shared<AlarmSubscription>(device, param);
     CReqEventAttach attach(subscription->Codes());
     attach.SetObject(events.Id());
     Subscriber route;
@@ -60,7 +60,7 @@ int CAlarmFunMdl::StopSubscribe(VK_HANDLE handle) {
     return VK_OK;
 }
 
-void CAlarmFunMdl::EndSubscriptions(std::span<const std::shared_ptr<EventSubscription>> subscriptions) {
+void CAlarmFunMdl::EndSubscriptions(std::span<const std::shared_ptr<AlarmSubscription>> subscriptions) {
     for (const auto& subscription : subscriptions) {
         // Whatever the device answers, the library forgets the subscription.
         subscription->Detach();
@@ -68,12 +68,12 @@ void CAlarmFunMdl::EndSubscriptions(std::span<const std::shared_ptr<EventSubscri
     }
 }
 
-PushHandler CAlarmFunMdl::PushHandlerFor(const std::shared_ptr<EventSubscription>& subscription) {
+PushHandler CAlarmFunMdl::PushHandlerFor(const std::shared_ptr<AlarmSubscription>& subscription) {
     // A route is closed before its subscription goes, so the handler never outlives it.
     return [this, subscription = subscription.get()](const Push& push) { OnEventPush(*subscription, push); };
 }
 
-void CAlarmFunMdl::OnEventNotify(EventSubscription& subscription, const Packet& packet) {
+void CAlarmFunMdl::OnEventNotify(AlarmSubscription& subscription, const Packet& packet) {
     if (subscription.IsClosed()) return;
     const std::optional<Message> message = subscription.Assembler().Add(packet);
     if (!message) return;
@@ -89,7 +89,7 @@ void CAlarmFunMdl::OnEventNotify(EventSubscription& subscription, const Packet& 
     }
 }
 
-void CAlarmFunMdl::OnEventPush(const EventSubscription& subscription, const Push& push) {
+void CAlarmFunMdl::OnEventPush(const AlarmSubscription& subscription, const Push& push) {
     if (subscription.IsClosed()) return;
     if (push.Size() > kMaxEventPushSize) {
         LOG_WARN("Dropped an event push of %zu bytes, more than %zu", push.Size(), kMaxEventPushSize);
@@ -108,7 +108,7 @@ void CAlarmFunMdl::OnEventPush(const EventSubscription& subscription, const Push
     if (Enqueue(subscription, events)) Manager().SignalAlarm();
 }
 
-bool CAlarmFunMdl::Enqueue(const EventSubscription& subscription, std::vector<EventRecord>& events) {
+bool CAlarmFunMdl::Enqueue(const AlarmSubscription& subscription, std::vector<EventRecord>& events) {
     const VK_HANDLE login = subscription.Device().Handle();
     std::vector<EventRecord> retired;  // freed outside the lock
     std::unique_lock lock(queueMutex_);
@@ -132,7 +132,7 @@ bool CAlarmFunMdl::Enqueue(const EventSubscription& subscription, std::vector<Ev
 }
 
 void CAlarmFunMdl::DispatchOneEvent() {
-    std::optional<QueuedEvent> event;
+    std::optional<AlarmEventItem> event;
     {
         std::scoped_lock lock(queueMutex_);
         if (queue_.Empty()) {
@@ -176,7 +176,7 @@ bool CAlarmFunMdl::AwaitNextEvent() {
         }
         // Freed outside the lock.
         std::vector<EventRecord> retired;
-        RingQueue<QueuedEvent> slots;
+        RingQueue<AlarmEventItem> slots;
         std::scoped_lock lock(queueMutex_);
         if (!queue_.Empty()) return true;
         if (std::chrono::steady_clock::now() >= until) {
@@ -189,7 +189,7 @@ bool CAlarmFunMdl::AwaitNextEvent() {
 }
 
 std::unique_ptr<IRenewal> CAlarmFunMdl::BeginRenewal(CDevice& device) {
-    std::vector<std::weak_ptr<EventSubscription>> renewed;
+    std::vector<std::weak_ptr<AlarmSubscription>> renewed;
     for (const auto& subscription : subscriptions_.AllOf(device)) {
         subscription->Unroute();
         renewed.push_back(subscription);
@@ -200,12 +200,12 @@ std::unique_ptr<IRenewal> CAlarmFunMdl::BeginRenewal(CDevice& device) {
 
 int CAlarmFunMdl::ReleaseDevice(CDevice& device) {
     EndSubscriptions(subscriptions_.TakeAllOf(device));
-    std::vector<QueuedEvent> dropped;  // freed outside the lock
+    std::vector<AlarmEventItem> dropped;  // freed outside the lock
     std::scoped_lock lock(queueMutex_);
     dropped.reserve(queue_.Size());
     // Each event that stays goes round to the back, into the slot that it has just left.
     for (size_t left = queue_.Size(); left > 0; --left) {
-        QueuedEvent event = std::move(queue_.Front());
+        AlarmEventItem event = std::move(queue_.Front());
         queue_.PopFront();
         if (event.login == device.Handle()) {
             dropped.push_back(std::move(event));
@@ -220,7 +220,7 @@ int CAlarmFunMdl::ReleaseDevice(CDevice& device) {
 int CAlarmFunMdl::Stop() {
     EndSubscriptions(subscriptions_.TakeAll());
     // The event thread has stopped, and the devices are gone.
-    RingQueue<QueuedEvent> dropped;
+    RingQueue<AlarmEventItem> dropped;
     std::vector<EventRecord> retired;
     std::scoped_lock lock(queueMutex_);
     dropped.Swap(queue_);

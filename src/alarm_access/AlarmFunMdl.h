@@ -16,7 +16,7 @@
 
 namespace VELKOR {
 
-class EventSubscription;
+class AlarmSubscription;
 
 // Events and alarm panels.
 // An operation that needs no state of the module is static.
@@ -36,10 +36,10 @@ public:
     std::unique_ptr<IRenewal> BeginRenewal(CDevice& device) override;
 
     // The receiver of a subscription's pushes, on a network thread.
-    PushHandler PushHandlerFor(const std::shared_ptr<EventSubscription>& subscription);
+    PushHandler PushHandlerFor(const std::shared_ptr<AlarmSubscription>& subscription);
     // One packet of a push that may span several, on the network thread of the subscription's link. The push
     // is handled as above once its last packet is in.
-    void OnEventNotify(EventSubscription& subscription, const Packet& packet);
+    void OnEventNotify(AlarmSubscription& subscription, const Packet& packet);
 
     // Alarm panels: capabilities, state and arming. Each works on a device object that it makes for the call
     // and destroys afterwards; a host's structure is written only after a success, except where it says.
@@ -79,27 +79,27 @@ public:
     static int TriggerAutoInspection(CDevice& device, int waitMs);
 
 private:
-    struct QueuedEvent {
+    struct AlarmEventItem {
         VK_HANDLE login;
         SubscribeEventCallback callback;
         void* user;
         EventRecord record;
     };
 
-    void OnEventPush(const EventSubscription& subscription, const Push& push);
+    void OnEventPush(const AlarmSubscription& subscription, const Push& push);
     // Queues the events that the subscription asked for. True when the event thread is to be told.
-    bool Enqueue(const EventSubscription& subscription, std::vector<EventRecord>& events);
+    bool Enqueue(const AlarmSubscription& subscription, std::vector<EventRecord>& events);
     // On the event thread: whether an event is waiting, or arrives in a moment.
     bool AwaitNextEvent();
     // On the event thread, once the host's callback has returned: the record goes back to be freed by a
     // network thread, which made it. True when more events wait.
     bool Retire(EventRecord& record);
-    void EndSubscriptions(std::span<const std::shared_ptr<EventSubscription>> subscriptions);
+    void EndSubscriptions(std::span<const std::shared_ptr<AlarmSubscription>> subscriptions);
 
-    HandleTable<EventSubscription> subscriptions_;
+    HandleTable<AlarmSubscription> subscriptions_;
 
     std::mutex queueMutex_;  // guards queue_ and eventThreadIdle_, and is held to change queued_
-    RingQueue<QueuedEvent> queue_;
+    RingQueue<AlarmEventItem> queue_;
     std::atomic<size_t> queued_ = 0;  // the size of queue_, to watch without the lock
     // Until the event thread is told of the next event. It is not while it delivers one or looks out for the
     // next, and comes back for the queue by itself then.

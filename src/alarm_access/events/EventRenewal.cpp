@@ -1,7 +1,7 @@
 #include "alarm_access/events/EventRenewal.h"
 
 #include "alarm_access/AlarmFunMdl.h"
-#include "alarm_access/events/EventSubscription.h"
+#include "alarm_access/events/AlarmSubscription.h"
 #include "foundation/Log.h"
 
 namespace VELKOR {
@@ -13,7 +13,7 @@ constexpr std::chrono::milliseconds kReplyWait{12'000};
 }  // namespace
 
 EventRenewal::EventRenewal(CAlarmFunMdl& module, CDevice& device,
-                           std::vector<std::weak_ptr<EventSubscription>> pending)
+                           std::vector<std::weak_ptr<AlarmSubscription>> pending)
     : module_(module), device_(device), pending_(std::move(pending)) {}
 
 bool EventRenewal::Step() {
@@ -56,7 +56,7 @@ bool EventRenewal::WaitEventInstance() {
 }
 
 bool EventRenewal::SendEventAttach() {
-    const std::weak_ptr<EventSubscription> weak = pending_[current_];
+    const std::weak_ptr<AlarmSubscription> weak = pending_[current_];
     attach_ = std::make_unique<CReqEventAttach>("All");
     attach_->SetObject(object_);
     // The new SID is routed, and the subscription told, as soon as the reply is here: pushes may follow it at

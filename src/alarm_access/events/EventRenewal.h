@@ -12,7 +12,7 @@
 namespace VELKOR {
 
 class CAlarmFunMdl;
-class EventSubscription;
+class AlarmSubscription;
 
 // Subscribes a device's subscriptions anew once it has been logged in again, one after the other: for each, a
 // new event-manager object, then an attach to every code. The host's own list still decides what reaches it.
@@ -20,7 +20,7 @@ class EventSubscription;
 class EventRenewal final : public IRenewal {
 public:
     EventRenewal(CAlarmFunMdl& module, CDevice& device,
-                 std::vector<std::weak_ptr<EventSubscription>> pending);
+                 std::vector<std::weak_ptr<AlarmSubscription>> pending);
 
     bool Step() override;
 
@@ -39,7 +39,7 @@ private:
 
     CAlarmFunMdl& module_;
     CDevice& device_;
-    std::vector<std::weak_ptr<EventSubscription>> pending_;
+    std::vector<std::weak_ptr<AlarmSubscription>> pending_;
     size_t current_ = 0;
     State state_ = State::kAlarmInstanceSend;
     std::chrono::steady_clock::time_point sentAt_;

@@ -16,9 +16,9 @@ class CDevice;
 
 // One subscription of a host. The device's event-manager object and the SID that routes its pushes change
 // when the subscription is renewed after a lost link.
-class EventSubscription {
+class AlarmSubscription {
 public:
-    EventSubscription(CDevice& device, const EventSubscribeParam& param);
+    AlarmSubscription(CDevice& device, const EventSubscribeParam& param);
 
     CDevice& Device() const { return *device_; }
     SubscribeEventCallback Callback() const { return callback_; }

@@ -1,4 +1,4 @@
-#include "alarm_access/events/EventSubscription.h"
+#include "alarm_access/events/AlarmSubscription.h"
 
 #include "alarm_access/events/EventRequests.h"
 #include "core/Device.h"
@@ -8,18 +8,18 @@
 
 namespace VELKOR {
 
-EventSubscription::EventSubscription(CDevice& device, const EventSubscribeParam& param)
+AlarmSubscription::AlarmSubscription(CDevice& device, const EventSubscribeParam& param)
     : device_(device.shared_from_this()),
       callback_(param.callback),
       user_(param.user),
       codes_(FieldText(param.codes.codes)),
       wantsAll_(EqualsIgnoreCase(codes_, "All")) {}
 
-bool EventSubscription::Wants(std::string_view code) const {
+bool AlarmSubscription::Wants(std::string_view code) const {
     return wantsAll_ || codes_.find(code) != std::string::npos;
 }
 
-bool EventSubscription::Route(uint32_t object, uint32_t sid, Subscriber route) {
+bool AlarmSubscription::Route(uint32_t object, uint32_t sid, Subscriber route) {
     std::unique_lock lock(mutex_);
     if (closed_) {
         lock.unlock();
@@ -32,7 +32,7 @@ bool EventSubscription::Route(uint32_t object, uint32_t sid, Subscriber route) {
     return true;  // the route replaced is closed here, outside the lock
 }
 
-void EventSubscription::Unroute() {
+void AlarmSubscription::Unroute() {
     Subscriber old;
     {
         std::scoped_lock lock(mutex_);
@@ -45,7 +45,7 @@ void EventSubscription::Unroute() {
     assembler_.Reset();
 }
 
-int EventSubscription::Detach() {
+int AlarmSubscription::Detach() {
     uint32_t object = 0;
     uint32_t sid = 0;
     {
@@ -60,7 +60,7 @@ int EventSubscription::Detach() {
     return SendRequestSync(*device_, destroy, kDefaultWait);
 }
 
-void EventSubscription::Close() {
+void AlarmSubscription::Close() {
     closed_ = true;
     Subscriber route;
     {
