@@ -10,10 +10,10 @@
 /* Capabilities (VK_QuerySystemInfo). */
 
 /* VK_SYSTEM_INFO_ACCESS_CONTROL. */
-typedef struct AccessControlCaps {
+typedef struct AccessControlManagerCaps {
     uint32_t dwSize;
     int32_t channelCount; /* of access-control channels */
-} AccessControlCaps;
+} AccessControlManagerCaps;
 
 typedef enum DefenceAreaType {
     VK_DEFENCE_AREA_OTHER = 0,

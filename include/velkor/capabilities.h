@@ -6,7 +6,7 @@
 
 /* The questions of VK_QuerySystemInfo, each with what its buffer holds. */
 typedef enum SystemInfoType {
-    /* AccessControlCaps (alarm.h). */
+    /* AccessControlManagerCaps (alarm.h). */
     VK_SYSTEM_INFO_ACCESS_CONTROL = 0,
     /* AlarmCaps (alarm.h). */
     VK_SYSTEM_INFO_ALARM = 1,

@@ -44,7 +44,7 @@ public:
     // Alarm panels: capabilities, state and arming. Each works on a device object that it makes for the call
     // and destroys afterwards; a host's structure is written only after a success, except where it says.
     // The capabilities fail with VK_ERROR_UNSUPPORTED when the device does not list the method.
-    static int GetAccessControlCaps(CDevice& device, AccessControlCaps* host, int waitMs);
+    static int GetAccessControlCaps(CDevice& device, AccessControlManagerCaps* host, int waitMs);
     static int GetAlarmCaps(CDevice& device, AlarmCaps* host, int waitMs);
     static int GetExAlarmBoxCaps(CDevice& device, ExAlarmBoxCaps* host, int32_t box, int waitMs);
     static int GetExAlarmCaps(CDevice& device, ExAlarmCaps* host, int waitMs);

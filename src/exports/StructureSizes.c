@@ -261,7 +261,7 @@ SIZE(TalkRefuseParam, 8);
 SIZE(TalkControlParam, 8);
 
 /* alarm.h */
-SIZE(AccessControlCaps, 8);
+SIZE(AccessControlManagerCaps, 8);
 SIZE(AlarmCaps, 6060);
 SIZE(ExAlarmBoxCaps, 12);
 SIZE(SenseMethodSet, 72);

@@ -196,7 +196,7 @@ const std::vector<std::function<void()>>& Questions() {
         State<DoorWorkModeParam>(VK_STATE_DOOR_WORK_MODE),
         State<PowerSwitchStateList>(VK_STATE_REDUNDANT_POWER),
         WpanList<WpanSignal>(VK_STATE_WPAN_SIGNALS),
-        SystemInfo<AccessControlCaps>(VK_SYSTEM_INFO_ACCESS_CONTROL),
+        SystemInfo<AccessControlManagerCaps>(VK_SYSTEM_INFO_ACCESS_CONTROL),
         SystemInfo<AlarmCaps>(VK_SYSTEM_INFO_ALARM),
         SystemInfo<EventManagerCaps>(VK_SYSTEM_INFO_EVENT_MANAGER),
         SystemInfo<SpeakCapsInfo>(VK_SYSTEM_INFO_SPEAKER),

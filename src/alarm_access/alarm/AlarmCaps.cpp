@@ -43,7 +43,7 @@ void ReadAlarmCaps(JsonView params, AlarmCaps& caps) {
     ReadIfPresent(json["MaxBackupAlarmServer"], caps.maxBackupAlarmServers);
 }
 
-void ReadAccessControlCaps(JsonView params, AccessControlCaps& caps) {
+void ReadAccessControlCaps(JsonView params, AccessControlManagerCaps& caps) {
     ReadIfPresent(params["caps"]["AccessControlChannels"], caps.channelCount);
 }
 
@@ -80,7 +80,8 @@ void ReadExAlarmCaps(JsonView params, ExAlarmCaps& caps) {
 }
 
 using CReqAlarmCaps = Query<"alarm.getAlarmCaps", AlarmCaps, ReadAlarmCaps>;
-using CReqAccessControlCaps = Query<"accessControlManager.getCaps", AccessControlCaps, ReadAccessControlCaps>;
+using CReqAccessControlCaps =
+    Query<"accessControlManager.getCaps", AccessControlManagerCaps, ReadAccessControlCaps>;
 using CReqExAlarmBoxCaps = Query<"alarm.getExAlarmBoxCaps", ExAlarmBoxCaps, ReadExAlarmBoxCaps>;
 using CReqExAlarmCaps = Query<"alarm.getExAlarmCaps", ExAlarmCaps, ReadExAlarmCaps>;
 
@@ -115,7 +116,7 @@ int32_t ReadDefenceAreaTypes(JsonView names, int32_t (&types)[VK_MAX_DEFENCE_ARE
                      [](JsonView name, int32_t& type) { type = kDefenceAreaTypes.ValueOf(name.AsText()); });
 }
 
-int CAlarmFunMdl::GetAccessControlCaps(CDevice& device, AccessControlCaps* host, int waitMs) {
+int CAlarmFunMdl::GetAccessControlCaps(CDevice& device, AccessControlManagerCaps* host, int waitMs) {
     return AskOfferedCaps(device, AccessControlManagerInstance, CReqAccessControlCaps(), host, waitMs);
 }
 

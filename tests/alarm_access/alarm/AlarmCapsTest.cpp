@@ -64,8 +64,9 @@ public:
 const CapsRow kRows[] = {
     {"AccessControl", VK_SYSTEM_INFO_ACCESS_CONTROL, "accessControlManager.getCaps",
      [](AlarmCapsTest& test, bool realistic) {
-         AlarmCapsRows::Run<AccessControlCaps>(test, realistic, VK_SYSTEM_INFO_ACCESS_CONTROL,
-                                               [](const auto& caps) { EXPECT_EQ(caps.channelCount, 4); });
+         AlarmCapsRows::Run<AccessControlManagerCaps>(
+             test, realistic, VK_SYSTEM_INFO_ACCESS_CONTROL,
+             [](const auto& caps) { EXPECT_EQ(caps.channelCount, 4); });
      }},
     {"Alarm", VK_SYSTEM_INFO_ALARM, "alarm.getAlarmCaps",
      [](AlarmCapsTest& test, bool realistic) {
