@@ -125,7 +125,9 @@ const std::vector<Make>& Requests() {
         [] {
             auto& out = HostResult<EventLogResult>(2048);
             out.bufferLength = 2048;
-            return std::make_unique<CReqGetAlarmEventLog>(7, out);
+            auto request = std::make_unique<CReqGetAlarmEventLog>(7);
+            request->SetResult(out);
+            return request;
         },
         [] { return std::make_unique<CReqArmMode>(LoginDevice(), Blank<SubsystemArmModeParam>()); },
         [] { return std::make_unique<CReqSetDefenceArmMode>(LoginDevice(), Blank<DefenceArmModeParam>()); },

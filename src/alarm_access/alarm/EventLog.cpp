@@ -239,9 +239,10 @@ int CReqGetAlarmEventLog::OnReply(JsonView root) {
 int CAlarmFunMdl::GetEventLog(CDevice& device, const EventLogQuery* in, EventLogResult* out, int waitMs) {
     if (!in || !out) return VK_ERROR_INVALID_PARAM;
     const EventLogQuery query = WorkingCopy(*in);
-    EventLogResult result = WorkingCopy(*out);
-    CReqGetAlarmEventLog request(query.eventId, result);
+    CReqGetAlarmEventLog request(query.eventId);
+    request.SetResult(WorkingCopy(*out));
     const int error = SendRequestSyncWithAttachment(device, request, waitMs);
+    const EventLogResult& result = request.GetResult();
     // The host learns the event's code, and so the structure that it needs, also when the buffer was too
     // small.
     if (Covers(*out, &EventLogResult::alarmType)) out->alarmType = result.alarmType;

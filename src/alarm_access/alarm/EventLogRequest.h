@@ -12,8 +12,12 @@ class CReqGetAlarmEventLog : public IPDU {
 public:
     static constexpr std::string_view kMethod = "LogFunc.getEventLog";
 
-    CReqGetAlarmEventLog(int32_t eventId, EventLogResult& result)
-        : IPDU(kMethod), eventId_(eventId), result_(result) {}
+    explicit CReqGetAlarmEventLog(int32_t eventId) : IPDU(kMethod), eventId_(eventId) {}
+
+    // The host's buffer and its length come in here; the event's alarm type and the length copied go out
+    // through GetResult.
+    void SetResult(const EventLogResult& result) { result_ = result; }
+    const EventLogResult& GetResult() const { return result_; }
 
 private:
     bool FillParams(Json::Value& root) const override;
@@ -21,7 +25,7 @@ private:
     int OnAttachment(JsonView root, Bytes) override { return OnReply(root); }
 
     const int32_t eventId_;
-    EventLogResult& result_;
+    EventLogResult result_{};
 };
 
 }  // namespace VELKOR
