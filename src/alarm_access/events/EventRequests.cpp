@@ -32,8 +32,23 @@ int CReqEventAttach::ReadReply(JsonView params) {
     return VK_OK;
 }
 
-CReqEventDetach::CReqEventDetach(std::string_view codes, uint32_t sid, uint32_t object, int32_t proc)
-    : DeviceRequest("eventManager.detach"), codes_(codes), sid_(sid), object_(object), proc_(proc) {}
+CReqEventDetach::CReqEventDetach(std::string_view codes, uint32_t sid, uint32_t object, int32_t proc,
+                                 uint32_t procObject)
+    : DeviceRequest("eventManager.detach"),
+      codes_(codes),
+      sid_(sid),
+      object_(object),
+      proc_(proc),
+      procObject_(procObject) {}
+
+bool CReqEventDetach::FillAttachFormParams(Json::Value& params) const {
+    params["SID"] = sid_;
+    if (proc_ != 0) {
+        params["proc"] = proc_;
+        params["object"] = procObject_;
+    }
+    return SplitEventCodes(codes_, params["codes"]);
+}
 
 bool CReqEventDetach::FillParams(Json::Value& root) const {
     root["object"] = object_;

@@ -39,7 +39,13 @@ private:
 // Ends a subscription on the object, which it always names, also when that is 0.
 class CReqEventDetach : public DeviceRequest {
 public:
-    CReqEventDetach(std::string_view codes, uint32_t sid, uint32_t object, int32_t proc = 0);
+    // `procObject` goes with `proc` only in the params of the attach's form.
+    CReqEventDetach(std::string_view codes, uint32_t sid, uint32_t object, int32_t proc = 0,
+                    uint32_t procObject = 0);
+
+    // The params in the form of the attach: "proc" and its object beside the SID and the codes. The detach
+    // itself goes out as FillParams writes it. False when the list holds no code.
+    bool FillAttachFormParams(Json::Value& params) const;
 
 private:
     bool FillParams(Json::Value& root) const override;
@@ -48,6 +54,7 @@ private:
     uint32_t sid_;
     uint32_t object_;
     int32_t proc_;
+    uint32_t procObject_;
 };
 
 void ReadEventManagerCaps(JsonView params, EventManagerCaps& caps);

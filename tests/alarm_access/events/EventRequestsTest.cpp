@@ -28,6 +28,13 @@ TEST(EventRequests, WriteTheCodesAndTheObject) {
     EXPECT_EQ(detach["object"], 0);
     EXPECT_EQ(detach["params"], R"({"SID": 1234, "codes": ["All"]})"_json);
 
+    // In the form of the attach, "proc" brings its own object.
+    Json::Value params;
+    ASSERT_TRUE(CReqEventDetach("All", 1234, 9, 5, 7).FillAttachFormParams(params));
+    EXPECT_EQ(params, R"({"SID": 1234, "codes": ["All"], "proc": 5, "object": 7})"_json);
+    EXPECT_EQ(Sent(CReqEventDetach("All", 1234, 9, 5, 7))["params"],
+              R"({"SID": 1234, "codes": ["All"], "proc": 5})"_json);
+
     EXPECT_FALSE(CReqEventAttach("").Encode());
     EXPECT_FALSE(CReqEventDetach("", 1, 1).Encode());
 }
