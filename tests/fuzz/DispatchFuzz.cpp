@@ -1,8 +1,8 @@
-// Whatever a logged-in device answers to the questions that hosts ask most: its states, its capabilities and
-// its system information, each written into host memory of exactly the size of its structures, so that a
-// write past them is caught. A simulated device over loopback answers every method that the library names
-// with the input: the first byte picks the question, the rest is the whole reply's JSON (the device adds its
-// id and session) and, after a NUL, its binary tail.
+// Whatever a logged-in device answers to the questions that hosts ask most: its states, capabilities and
+// system information, its users, its clock and its event log, each written into host memory of exactly the
+// size of its structures, so that a write past them is caught. A simulated device over loopback answers
+// every method that the library names with the input: the first byte picks the question, the rest is the
+// whole reply's JSON (the device adds its id and session) and, after a NUL, its binary tail.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,9 +33,13 @@ const char* const kMethodNames[] = {
 
 constexpr int32_t kWaitMs = 500;
 
-// Host memory of exactly `count` Ts, each with its sizes set as a host sets them.
+// Host memory of exactly the size of what it holds, so that a write past it is caught.
 class HostMemory {
 public:
+    // Of bytes that hold no structure.
+    explicit HostMemory(size_t size) : size_(size), bytes_(std::make_unique<char[]>(size)) {}
+
+    // Of `count` Ts, each with its sizes set as a host sets them.
     template <class T>
     static HostMemory Of(size_t count = 1) {
         HostMemory memory(sizeof(T) * count);
@@ -54,8 +58,6 @@ public:
     }
 
 private:
-    explicit HostMemory(size_t size) : size_(size), bytes_(std::make_unique<char[]>(size)) {}
-
     size_t size_;
     std::unique_ptr<char[]> bytes_;
 };
@@ -161,6 +163,37 @@ std::function<void()> Record(int32_t stateType, int32_t recordType) {
     };
 }
 
+template <class Entry>
+std::function<void()> UserList(int32_t (*list)(VK_HANDLE, int32_t, Entry*, int32_t)) {
+    return [=] {
+        constexpr int32_t kEntries = 4;
+        const HostMemory entries = HostMemory::Of<Entry>(kEntries);
+        list(TheSession().login, kEntries, &entries.As<Entry>(), kWaitMs);
+    };
+}
+
+void AskTime() {
+    const SizeOnlyParam in{sizeof in};
+    const HostMemory time = HostMemory::Of<DeviceTimeParam>();
+    VK_GetDeviceTime(TheSession().login, &in, &time.As<DeviceTimeParam>(), kWaitMs);
+}
+
+void AskEventLog() {
+    const EventLogQuery query{sizeof query, 1};
+    const HostMemory detail(4096);
+    const HostMemory result = HostMemory::Of<EventLogResult>();
+    result.As<EventLogResult>().buffer = detail.data();
+    result.As<EventLogResult>().bufferLength = detail.size();
+    VK_GetEventLog(TheSession().login, &query, &result.As<EventLogResult>(), kWaitMs);
+}
+
+void AskWpanCaps() {
+    const auto query = velkor_fuzz::Blank<WpanCapsQuery>();
+    const HostMemory caps = HostMemory::Of<WpanCapsResult>();
+    const DevCapsParam param{sizeof param, VK_DEV_CAPS_WPAN, &query, caps.data(), kWaitMs};
+    VK_GetDevCaps(TheSession().login, &param);
+}
+
 const std::vector<std::function<void()>>& Questions() {
     static const std::vector<std::function<void()>> questions = {
         State<DeviceVersionInfo>(VK_STATE_VERSION),
@@ -204,6 +237,13 @@ const std::vector<std::function<void()>>& Questions() {
         SystemInfo<LogCaps>(VK_SYSTEM_INFO_LOG),
         SystemInfo<ExAlarmBoxCaps>(VK_SYSTEM_INFO_EX_ALARM_BOX),
         SystemInfo<ExAlarmCaps>(VK_SYSTEM_INFO_EX_ALARM),
+        UserList(VK_GetUserList),
+        UserList(VK_GetUserGroupList),
+        UserList(VK_GetUserAuthorityList),
+        UserList(VK_GetActiveUserList),
+        AskTime,
+        AskEventLog,
+        AskWpanCaps,
     };
     return questions;
 }

@@ -60,7 +60,8 @@ public:
 
 protected:
     bool FillParams(Json::Value& root) const override;
-    // A refusal is VK_ERROR_BAD_REPLY, as for the detach.
+    // A refusal is VK_ERROR_BAD_REPLY, as for the detach: the request base's reading, not the usual
+    // request's. NOLINTNEXTLINE(bugprone-parent-virtual-call)
     int OnReply(JsonView root) override { return IPDU::OnReply(root); }
 
 private:
@@ -72,6 +73,7 @@ public:
     CReqVideoTalkPeerDetachState(uint32_t object, uint32_t proc);
 
 protected:
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): a refusal is VK_ERROR_BAD_REPLY, as for the attach
     int OnReply(JsonView root) override { return IPDU::OnReply(root); }
 };
 

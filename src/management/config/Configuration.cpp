@@ -11,7 +11,7 @@ namespace {
 // A reply that names its channel reaches the host byte for byte, and so does one whose params have no room
 // for a channel: they would be lost in the rewrite.
 std::string WithChannel(std::string_view reply, int32_t channel) {
-    const std::string asSent(reply.substr(0, reply.find('\0')));
+    std::string asSent(reply.substr(0, reply.find('\0')));
     Json::Value root;
     if (!ParseJson(reply, root)) return asSent;
     const JsonView params = JsonView(root)["params"];
