@@ -102,7 +102,7 @@ TEST_P(StructureVersionTest, EachVersionWorksWithItsMembersInPlaceOrFails) {
     Sweeper sweeper(device, login, *GetParam().row, GetParam().Of());
     ASSERT_NO_FATAL_FAILURE(sweeper.CheckCurrent());
     for (const Form& form : sweeper.Forms()) sweeper.Check(form);
-    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+    if (!GetParam().Of().keepsObjects) EXPECT_THAT(device.LiveObjects(), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Structures, StructureVersionTest, testing::ValuesIn(Params(false)), NameOf);
@@ -113,7 +113,7 @@ TEST_P(StructureRefusalTest, ARefusalOfTheDeviceFailsWithTheErrorOfItsRequest) {
     SCOPED_TRACE(GetParam().Of().name);
     Sweeper sweeper(device, login, *GetParam().row, GetParam().Of());
     sweeper.CheckRefusal();
-    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+    if (!GetParam().Of().keepsObjects) EXPECT_THAT(device.LiveObjects(), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Structures, StructureRefusalTest, testing::ValuesIn(Params(true)), NameOf);

@@ -167,6 +167,14 @@ void Copy(const Layout& layout, const Rules& rules, const std::byte* from, const
     CopyWithin(layout, rules, from, fromShape, LimitOf(fromShape), to, toShape, LimitOf(toShape), partial);
 }
 
+void ApplyPresets(const Rules& rules, std::byte* ours, size_t reach) {
+    for (const Preset& preset : rules.presets) {
+        if (preset.offset + preset.size <= reach) continue;
+        // Little-endian, as every target of the library is.
+        std::memcpy(ours + preset.offset, &preset.value, preset.size);
+    }
+}
+
 std::string DescribeOffset(const Layout& layout, const Shape& shape, size_t offset) {
     std::ostringstream text;
     if (offset < kSizeWord) return "its dwSize";

@@ -26,6 +26,21 @@ struct Shape {
     std::map<size_t, Shape> inner;
 };
 
+// The value that a member takes in our working copy when the host's version lacks it.
+struct Preset {
+    size_t offset = 0;
+    size_t size = 0;
+    int64_t value = 0;
+};
+
+template <class T, class M>
+Preset PresetOf(M T::*member, M value) {
+    static T sample;
+    const auto offset = static_cast<size_t>(reinterpret_cast<const char*>(&(sample.*member)) -
+                                            reinterpret_cast<const char*>(&sample));
+    return {.offset = offset, .size = sizeof(M), .value = static_cast<int64_t>(value)};
+}
+
 // What may be done with the structure, beyond what the members of its version say.
 struct Rules {
     // Read and written whole, whatever dwSize says.
@@ -36,7 +51,11 @@ struct Rules {
     std::set<size_t> wholeMembers;
     // Nested structures, by offset, whose dwSize of 0 stands for ours, and which then receive ours.
     std::set<size_t> unsizedMembers;
+    std::vector<Preset> presets;
 };
+
+// Writes the presets of the members that a host version reaching `reach` bytes lacks.
+void ApplyPresets(const Rules& rules, std::byte* ours, size_t reach);
 
 // A list that the host holds only in part: whether its entries that the host has travel one by one, or none.
 enum class Partial { kEntries, kNone };

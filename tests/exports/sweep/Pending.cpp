@@ -1,7 +1,5 @@
 #include "exports/sweep/Rows.h"
 namespace velkor_test::sweep {
-std::vector<Row> AlarmRows() { return {}; }
-std::vector<Row> AccessRows() { return {}; }
 std::vector<Row> ControlRows() { return {}; }
 std::vector<Row> RecordRows() { return {}; }
 std::vector<Row> UserRows() { return {}; }

@@ -42,6 +42,7 @@ std::vector<Json::Value> RequestsOf(SimulatedDevice& device) {
         }
         // A notification's number is the request's own id.
         sent.removeMember("proc");
+        if (sent["params"].isObject()) sent["params"].removeMember("proc");
         requests.push_back(std::move(sent));
     }
     return requests;
@@ -158,16 +159,18 @@ Case::Case(SimulatedDevice& simulated, VK_HANDLE handle, const Layout* subject, 
       role_(role),
       partial_(partial) {}
 
-Case::Region& Case::Add(size_t bytes, Kind kind) {
+Case::Region& Case::Add(size_t bytes, Kind kind, size_t reach) {
     Region& region = regions_.emplace_back();
-    region.memory = std::make_unique<GuardedBuffer>(bytes);
+    // Guard bytes as far as a dwSize that the library trusts may take it, so that such a write shows rather
+    // than ruins the heap.
+    region.memory = std::make_unique<GuardedBuffer>(bytes, reach);
     region.kind = kind;
     return region;
 }
 
 void* Case::StructMemory(const Layout& layout, const std::byte* prepared) {
     if (!IsSubject(layout)) {
-        Region& region = Add(layout.size, Kind::kStructure);
+        Region& region = Add(layout.size, Kind::kStructure, layout.size);
         std::memcpy(region.memory->data(), prepared, layout.size);
         return region.memory->data();
     }
@@ -177,13 +180,15 @@ void* Case::StructMemory(const Layout& layout, const std::byte* prepared) {
     SetSizes(layout, host.data(), form_.shape);
     Copy(layout, rules_, prepared, ours, host.data(), form_.shape, Partial::kEntries);
 
-    Region& region = Add(role_ == Role::kHost ? host.size() : layout.size, Kind::kSubject);
+    Region& region = Add(role_ == Role::kHost ? host.size() : layout.size, Kind::kSubject,
+                         std::max<size_t>(form_.shape.dwSize, layout.size));
     auto* memory = reinterpret_cast<std::byte*>(region.memory->data());
     if (role_ == Role::kHost) {
         std::memcpy(memory, host.data(), host.size());
     } else {
         SetSizes(layout, memory, ours);
         Copy(layout, rules_, host.data(), form_.shape, memory, ours, partial_);
+        ApplyPresets(rules_, memory, std::min(Covered(form_.shape.dwSize), form_.shape.bytes));
     }
     region.stride = region.memory->size();
     region.initial.assign(memory, memory + region.memory->size());
@@ -193,7 +198,7 @@ void* Case::StructMemory(const Layout& layout, const std::byte* prepared) {
 void* Case::ArrayMemory(const Layout& layout, const std::vector<const std::byte*>& prepared) {
     const size_t count = prepared.size();
     if (!IsSubject(layout)) {
-        Region& region = Add(std::max(count * layout.size, kSizeWord), Kind::kCompared);
+        Region& region = Add(std::max(count * layout.size, kSizeWord), Kind::kCompared, layout.size);
         for (size_t i = 0; i < count; ++i)
             std::memcpy(region.memory->data() + i * layout.size, prepared[i], layout.size);
         return region.memory->data();
@@ -215,20 +220,21 @@ void* Case::ArrayMemory(const Layout& layout, const std::vector<const std::byte*
     }
     Region* region = nullptr;
     if (role_ == Role::kHost) {
-        region = &Add(host.size(), Kind::kSubject);
+        region = &Add(host.size(), Kind::kSubject, count * std::max<size_t>(form_.shape.dwSize, layout.size));
         std::memcpy(region->memory->data(), host.data(), host.size());
         region->count = held;
         region->stride = stride;
     } else {
         // As many of ours as the host's array holds whole.
         const size_t whole = form_.arrayBytes ? std::min(count, bytes / stride) : count;
-        region = &Add(std::max(whole * layout.size, kSizeWord), Kind::kSubject);
+        region = &Add(std::max(whole * layout.size, kSizeWord), Kind::kSubject, layout.size);
         for (size_t i = 0; i < whole; ++i) {
             auto* at = reinterpret_cast<std::byte*>(region->memory->data()) + i * layout.size;
             Shape element = form_.shape;
             element.bytes = stride;
             SetSizes(layout, at, ours);
             Copy(layout, rules_, host.data() + i * stride, element, at, ours, partial_);
+            ApplyPresets(rules_, at, std::min<size_t>(Covered(element.dwSize), stride));
         }
         region->count = whole;
         region->stride = layout.size;
@@ -238,7 +244,9 @@ void* Case::ArrayMemory(const Layout& layout, const std::vector<const std::byte*
     return memory;
 }
 
-void* Case::PlainMemory(size_t bytes) { return Add(std::max(bytes, size_t{1}), Kind::kCompared).memory->data(); }
+void* Case::PlainMemory(size_t bytes) {
+    return Add(std::max(bytes, size_t{1}), Kind::kCompared, bytes).memory->data();
+}
 
 void* Case::SubjectMemory() {
     for (Region& region : regions_)
@@ -344,6 +352,8 @@ std::string Sweeper::Compare(const Form& form, const Run& host, const Run& refer
                 Copy(layout, drive_.rules, result.data() + i * ours.stride, current,
                      expected.data() + i * mine.stride, shape, partial);
             }
+            // What is written whole may bring its own dwSize.
+            if (drive_.rules.whole) std::memcpy(expected.data(), actual.data(), std::min(kSizeWord, actual.size()));
         }
         if (expected.size() != actual.size()) return "memory of another size than ours";
         const auto [wrong, right] = std::ranges::mismatch(actual, expected);
@@ -368,6 +378,11 @@ void Sweeper::CheckCurrent() {
     const Run run = Once(ours, Role::kHost, Partial::kEntries);
     ASSERT_TRUE(run.memory->subjectGiven_) << "the call never asks for a " << row_.structure;
     EXPECT_TRUE(run.intact) << "wrote past the host's memory";
+    if (drive_.currentError != VK_OK) {
+        ASSERT_FALSE(run.outcome.ok) << "a host of our version works";
+        ASSERT_EQ(run.outcome.error, drive_.currentError) << ErrorText(run.outcome.error);
+        return;
+    }
     ASSERT_TRUE(run.outcome.ok) << "a host of our version fails with " << ErrorText(run.outcome.error);
     if (drive_.expect) drive_.expect(*run.memory);
 }

@@ -124,7 +124,7 @@ private:
     void* ArrayMemory(const Layout& layout, const std::vector<const std::byte*>& prepared);
     void* PlainMemory(size_t bytes);
     void* SubjectMemory();
-    Region& Add(size_t bytes, Kind kind);
+    Region& Add(size_t bytes, Kind kind, size_t reach);
     bool IsSubject(const Layout& layout) const { return &layout == subject_ && !subjectGiven_; }
 
     const Layout* subject_;
@@ -154,11 +154,15 @@ struct Drive {
     // A host whose version ends before this fails, with `requiredError` unless that is 0.
     size_t required = 0;
     int requiredError = 0;
+    // What a host of our version meets; a drive that shows how a failure is told apart fails here.
+    int currentError = VK_OK;
     // When the device refuses this method, the call fails with `refusalError`.
     std::string refusedMethod;
     int refusalError = VK_OK;
     // Checks what a host of our version received, so that no sweep passes on a call that does nothing.
     std::function<void(Case&)> expect;
+    // The call leaves a device object for later calls, as a playing speaker does.
+    bool keepsObjects = false;
 };
 
 struct Row {
