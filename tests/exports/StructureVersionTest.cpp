@@ -21,7 +21,7 @@ const std::vector<Row>& AllRows() {
     static const std::vector<Row> rows = [] {
         std::vector<Row> all;
         for (auto family : {StateRows, AlarmRows, AccessRows, ControlRows, RecordRows, UserRows, SessionRows,
-                            OtherRows}) {
+                            EventRows, MediaRows, OtherRows}) {
             for (Row& row : family()) all.push_back(std::move(row));
         }
         return all;
@@ -102,7 +102,9 @@ TEST_P(StructureVersionTest, EachVersionWorksWithItsMembersInPlaceOrFails) {
     Sweeper sweeper(device, login, *GetParam().row, GetParam().Of());
     ASSERT_NO_FATAL_FAILURE(sweeper.CheckCurrent());
     for (const Form& form : sweeper.Forms()) sweeper.Check(form);
-    if (!GetParam().Of().keepsObjects) EXPECT_THAT(device.LiveObjects(), IsEmpty());
+    if (!GetParam().Of().keepsObjects) {
+        EXPECT_THAT(device.LiveObjects(), IsEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Structures, StructureVersionTest, testing::ValuesIn(Params(false)), NameOf);
@@ -113,7 +115,9 @@ TEST_P(StructureRefusalTest, ARefusalOfTheDeviceFailsWithTheErrorOfItsRequest) {
     SCOPED_TRACE(GetParam().Of().name);
     Sweeper sweeper(device, login, *GetParam().row, GetParam().Of());
     sweeper.CheckRefusal();
-    if (!GetParam().Of().keepsObjects) EXPECT_THAT(device.LiveObjects(), IsEmpty());
+    if (!GetParam().Of().keepsObjects) {
+        EXPECT_THAT(device.LiveObjects(), IsEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Structures, StructureRefusalTest, testing::ValuesIn(Params(true)), NameOf);

@@ -224,6 +224,7 @@ std::vector<Row> AccessRows() {
                                  .refusedMethod = "CabinLed.modifyContent",
                                  .refusalError = VK_ERROR_FAILED}}),
         WITHIN(CabinTimeSection, CabinTimeSchedule, "an entry of a schedule, which is read whole"),
+        WITHIN(WeekTimeSection, CabinTimeSchedule, "the section of a schedule, under its other name"),
         SWEPT(CabinTimeSchedule, {{.name = "VK_ControlCabinLED, VK_CABIN_SET_TIME_SCHEDULE",
                                    .teach = TeachCabin,
                                    .call =

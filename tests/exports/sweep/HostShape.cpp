@@ -63,8 +63,11 @@ bool HasPartialListWithin(const Layout& layout, const Shape& shape, size_t limit
     return false;
 }
 
+// With `fill`, the target is a host that writes each member that its memory holds, whatever its nested sizes
+// say: a nested structure without a dwSize is then taken to be ours.
 void CopyWithin(const Layout& layout, const Rules& rules, const std::byte* from, const Shape& fromShape,
-                size_t fromLimit, std::byte* to, const Shape& toShape, size_t toLimit, Partial partial) {
+                size_t fromLimit, std::byte* to, const Shape& toShape, size_t toLimit, Partial partial,
+                bool fill) {
     if (rules.block) {
         const size_t end = std::min({fromLimit, toLimit, layout.size});
         if (end > kSizeWord) std::memcpy(to + kSizeWord, from + kSizeWord, end - kSizeWord);
@@ -77,6 +80,13 @@ void CopyWithin(const Layout& layout, const Rules& rules, const std::byte* from,
         const size_t fromAt = fromPlaced.offsets[i];
         const size_t toAt = toPlaced.offsets[i];
         const bool whole = rules.wholeMembers.contains(member.offset);
+        if (const auto rows = rules.rowMembers.find(member.offset); rows != rules.rowMembers.end()) {
+            for (size_t at = 0; at + rows->second <= member.size; at += rows->second) {
+                if (fromAt + at + rows->second <= fromLimit && toAt + at + rows->second <= toLimit)
+                    std::memcpy(to + toAt + at, from + fromAt + at, rows->second);
+            }
+            continue;
+        }
         if (!member.nested || whole) {
             if (fromAt + member.size <= fromLimit && toAt + member.size <= toLimit)
                 std::memcpy(to + toAt, from + fromAt, member.size);
@@ -85,6 +95,13 @@ void CopyWithin(const Layout& layout, const Rules& rules, const std::byte* from,
         const Layout& nested = *member.nested;
         Shape fromInner = InnerShape(fromShape, i, nested);
         Shape toInner = InnerShape(toShape, i, nested);
+        if (!IsList(member) && fill) {
+            const size_t toSize = toInner.dwSize == 0 ? nested.size : Covered(toInner.dwSize);
+            if (toAt >= toLimit) continue;
+            CopyWithin(nested, {}, from + fromAt, fromInner, nested.size, to + toAt, toInner,
+                       std::min(toSize, toLimit - toAt), partial, fill);
+            continue;
+        }
         if (!IsList(member)) {
             const bool unsized = rules.unsizedMembers.contains(member.offset);
             if (unsized && fromInner.dwSize == 0) fromInner.dwSize = static_cast<uint32_t>(nested.size);
@@ -95,7 +112,7 @@ void CopyWithin(const Layout& layout, const Rules& rules, const std::byte* from,
             if (fromSize == 0 || toSize == 0 || fromAt + fromSize > fromLimit || toAt + toSize > toLimit)
                 continue;
             if (sizesTarget) std::memcpy(to + toAt, &toInner.dwSize, kSizeWord);
-            CopyWithin(nested, {}, from + fromAt, fromInner, fromSize, to + toAt, toInner, toSize, partial);
+            CopyWithin(nested, {}, from + fromAt, fromInner, fromSize, to + toAt, toInner, toSize, partial, fill);
             continue;
         }
         const size_t fromStride = fromPlaced.strides[i];
@@ -109,7 +126,7 @@ void CopyWithin(const Layout& layout, const Rules& rules, const std::byte* from,
             const size_t toEntry = toAt + k * toStride;
             if (fromEntry >= fromLimit || toEntry >= toLimit) break;
             CopyWithin(nested, {}, from + fromEntry, fromInner, std::min(fromStride, fromLimit - fromEntry),
-                       to + toEntry, toInner, std::min(toStride, toLimit - toEntry), partial);
+                       to + toEntry, toInner, std::min(toStride, toLimit - toEntry), partial, fill);
         }
     }
 }
@@ -164,7 +181,14 @@ void Copy(const Layout& layout, const Rules& rules, const std::byte* from, const
         if (end > kSizeWord) std::memcpy(to + kSizeWord, from + kSizeWord, end - kSizeWord);
         return;
     }
-    CopyWithin(layout, rules, from, fromShape, LimitOf(fromShape), to, toShape, LimitOf(toShape), partial);
+    CopyWithin(layout, rules, from, fromShape, LimitOf(fromShape), to, toShape, LimitOf(toShape), partial, false);
+}
+
+void Fill(const Layout& layout, const Rules& rules, const std::byte* ours, std::byte* host, const Shape& shape) {
+    Copy(layout, rules, ours, CurrentShape(layout), host, shape, Partial::kEntries);
+    if (rules.whole || rules.block) return;
+    CopyWithin(layout, rules, ours, CurrentShape(layout), layout.size, host, shape, LimitOf(shape),
+               Partial::kEntries, true);
 }
 
 void ApplyPresets(const Rules& rules, std::byte* ours, size_t reach) {

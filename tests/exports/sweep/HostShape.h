@@ -52,6 +52,8 @@ struct Rules {
     // Nested structures, by offset, whose dwSize of 0 stands for ours, and which then receive ours.
     std::set<size_t> unsizedMembers;
     std::vector<Preset> presets;
+    // Arrays of records without a dwSize, by offset, that travel a record at a time: the size of a record.
+    std::map<size_t, size_t> rowMembers;
 };
 
 // Writes the presets of the members that a host version reaching `reach` bytes lacks.
@@ -83,6 +85,10 @@ void SetSizes(const Layout& layout, std::byte* image, const Shape& shape);
 // see it. Never writes a dwSize, except where `rules` says.
 void Copy(const Layout& layout, const Rules& rules, const std::byte* from, const Shape& fromShape,
           std::byte* to, const Shape& toShape, Partial partial);
+
+// Writes into a host's image each of our members that its memory holds, as a host fills its structure: also
+// those of a nested structure whose dwSize does not cover them.
+void Fill(const Layout& layout, const Rules& rules, const std::byte* ours, std::byte* host, const Shape& shape);
 
 // The members of our layout, each with its end, for messages: "member 3 (bytes 16-20)".
 std::string DescribeOffset(const Layout& layout, const Shape& shape, size_t offset);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <iomanip>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,8 @@ std::vector<Json::Value> RequestsOf(SimulatedDevice& device) {
                     sent[name] = request.body[name];
             }
         }
+        // A login's digest answers the session's own challenge.
+        if (method == "global.login") sent.removeMember("params");
         // A notification's number is the request's own id.
         sent.removeMember("proc");
         if (sent["params"].isObject()) sent["params"].removeMember("proc");
@@ -79,12 +82,13 @@ bool IsList(const MemberLayout& member) { return member.nested && member.size > 
 
 // Versions of a structure that differ from ours inside it: in a nested structure, or in the entries of a
 // list, one member at a time.
-std::vector<Form> InnerForms(const Layout& layout) {
+// Members that travel whole have no versions of their own.
+std::vector<Form> InnerForms(const Layout& layout, const std::set<size_t>& wholeMembers = {}) {
     std::vector<Form> forms;
     const auto size = static_cast<uint32_t>(layout.size);
     for (size_t i = 0; i < layout.members.size(); ++i) {
         const MemberLayout& member = layout.members[i];
-        if (!member.nested) continue;
+        if (!member.nested || wholeMembers.contains(member.offset)) continue;
         const Layout& nested = *member.nested;
         const std::string name = "member " + std::to_string(i + 1);
         const auto nestedSize = static_cast<uint32_t>(nested.size);
@@ -178,7 +182,7 @@ void* Case::StructMemory(const Layout& layout, const std::byte* prepared) {
     const Shape ours = CurrentShape(layout);
     std::vector<std::byte> host(form_.shape.bytes);
     SetSizes(layout, host.data(), form_.shape);
-    Copy(layout, rules_, prepared, ours, host.data(), form_.shape, Partial::kEntries);
+    Fill(layout, rules_, prepared, host.data(), form_.shape);
 
     Region& region = Add(role_ == Role::kHost ? host.size() : layout.size, Kind::kSubject,
                          std::max<size_t>(form_.shape.dwSize, layout.size));
@@ -216,7 +220,7 @@ void* Case::ArrayMemory(const Layout& layout, const std::vector<const std::byte*
         element.bytes = std::min(stride, bytes - held * stride);
         std::byte* at = host.data() + held * stride;
         SetSizes(layout, at, element);
-        Copy(layout, rules_, prepared[held], ours, at, element, Partial::kEntries);
+        Fill(layout, rules_, prepared[held], at, element);
     }
     Region* region = nullptr;
     if (role_ == Role::kHost) {
@@ -295,14 +299,16 @@ std::string Sweeper::Compare(const Form& form, const Run& host, const Run& refer
         difference << "returns " << host.outcome.value << " where ours returns " << reference.outcome.value;
         return difference.str();
     }
-    if (host.requests.size() != reference.requests.size()) {
+    if (!drive_.requestsCompared) {
+        // Only what the host's memory holds counts.
+    } else if (host.requests.size() != reference.requests.size()) {
         difference << "sends " << host.requests.size() << " requests where ours sends " << reference.requests.size();
         for (const auto& request : host.requests) difference << "\n  " << ToJsonText(request);
         difference << "\nwhere ours sends";
         for (const auto& request : reference.requests) difference << "\n  " << ToJsonText(request);
         return difference.str();
     }
-    for (size_t i = 0; i < host.requests.size(); ++i) {
+    for (size_t i = 0; drive_.requestsCompared && i < host.requests.size(); ++i) {
         if (!SameJson(host.requests[i], reference.requests[i])) {
             difference << "sends " << ToJsonText(host.requests[i]) << "\nwhere ours sends "
                        << ToJsonText(reference.requests[i]);
@@ -401,6 +407,7 @@ void Sweeper::CheckRefusal() {
 void Sweeper::Check(const Form& form) {
     SCOPED_TRACE(form.label);
     const Run host = Once(form, Role::kHost, Partial::kEntries);
+    if (getenv("SWEEP_DEBUG")) fprintf(stderr, "%s: ok %d error %x intact %d\n", form.label.c_str(), host.outcome.ok, host.outcome.error, host.intact);
     EXPECT_TRUE(host.intact) << "wrote past the host's memory";
     if (!form.compared) return;
 
@@ -452,7 +459,7 @@ std::vector<Form> Sweeper::StructureForms() const {
         }
     }
     if (!drive_.rules.whole && !drive_.rules.block) {
-        for (Form& form : InnerForms(layout)) forms.push_back(std::move(form));
+        for (Form& form : InnerForms(layout, drive_.rules.wholeMembers)) forms.push_back(std::move(form));
     }
     return forms;
 }
@@ -469,7 +476,7 @@ std::vector<Form> Sweeper::ArrayForms() const {
         forms.push_back(std::move(form));
     }
     if (!drive_.fixedStride && !drive_.rules.whole) {
-        for (Form& form : InnerForms(layout)) {
+        for (Form& form : InnerForms(layout, drive_.rules.wholeMembers)) {
             if (form.shape.dwSize < kSizeWord) continue;
             form.label = "elements with " + form.label;
             forms.push_back(std::move(form));

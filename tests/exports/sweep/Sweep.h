@@ -163,6 +163,8 @@ struct Drive {
     std::function<void(Case&)> expect;
     // The call leaves a device object for later calls, as a playing speaker does.
     bool keepsObjects = false;
+    // False where the requests depend on timing, as those of a login task that is stopped.
+    bool requestsCompared = true;
 };
 
 struct Row {
@@ -230,6 +232,8 @@ std::vector<Row> ControlRows();
 std::vector<Row> RecordRows();
 std::vector<Row> UserRows();
 std::vector<Row> SessionRows();
+std::vector<Row> EventRows();
+std::vector<Row> MediaRows();
 std::vector<Row> OtherRows();
 
 }  // namespace velkor_test::sweep
