@@ -75,7 +75,7 @@ Call QueryConfig() {
             p.name = "General";
             p.channel = VK_CONFIG_NO_CHANNEL;
         });
-        char* buffer = c.Bytes<char>(256);
+        char* buffer = c.Buffer(256);
         auto* out = c.Struct<QueryConfigResult>([&](QueryConfigResult& p) {
             p.buffer = buffer;
             p.bufferSize = 256;
@@ -116,7 +116,7 @@ Call QueryWpanConfig() {
 
 Call CapsByName() {
     return [](Case& c) {
-        char* buffer = c.Bytes<char>(256);
+        char* buffer = c.Buffer(256);
         auto* param = c.Struct<NewSystemInfoParam>([&](NewSystemInfoParam& p) {
             p.method = "devVideoAnalyse.getCaps";
             p.channel = 1;

@@ -71,7 +71,7 @@ Call Transmit() {
             p.json = json.c_str();
             p.jsonLength = static_cast<int32_t>(json.size());
         });
-        char* buffer = c.Bytes<char>(512);
+        char* buffer = c.Buffer(512);
         auto* out = c.Struct<TransmitOutParam>([&](TransmitOutParam& p) {
             p.buffer = buffer;
             p.bufferSize = 512;

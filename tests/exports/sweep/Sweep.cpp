@@ -180,15 +180,19 @@ void* Case::StructMemory(const Layout& layout, const std::byte* prepared) {
     }
     subjectGiven_ = true;
     const Shape ours = CurrentShape(layout);
-    std::vector<std::byte> host(form_.shape.bytes);
-    SetSizes(layout, host.data(), form_.shape);
-    Fill(layout, rules_, prepared, host.data(), form_.shape);
+    // What the host has, and behind a buffer that ends before its dwSize says, the rest of what it claims.
+    Shape claimed = form_.shape;
+    claimed.bytes = std::max(form_.shape.bytes, std::min<size_t>(Covered(form_.shape.dwSize), layout.size));
+    std::vector<std::byte> host(claimed.bytes);
+    SetSizes(layout, host.data(), claimed);
+    Fill(layout, rules_, prepared, host.data(), claimed);
 
-    Region& region = Add(role_ == Role::kHost ? host.size() : layout.size, Kind::kSubject,
+    Region& region = Add(role_ == Role::kHost ? form_.shape.bytes : layout.size, Kind::kSubject,
                          std::max<size_t>(form_.shape.dwSize, layout.size));
     auto* memory = reinterpret_cast<std::byte*>(region.memory->data());
     if (role_ == Role::kHost) {
-        std::memcpy(memory, host.data(), host.size());
+        std::memcpy(memory, host.data(), form_.shape.bytes);
+        region.memory->PlaceBehind(host.data() + form_.shape.bytes, host.size() - form_.shape.bytes);
     } else {
         SetSizes(layout, memory, ours);
         Copy(layout, rules_, host.data(), form_.shape, memory, ours, partial_);
@@ -212,21 +216,23 @@ void* Case::ArrayMemory(const Layout& layout, const std::vector<const std::byte*
     const Shape ours = CurrentShape(layout);
     const size_t stride = fixedStride_ ? layout.size : form_.shape.dwSize;
     const size_t bytes = form_.arrayBytes.value_or(count * stride);
-    // The host's elements, each as far as the array holds it.
-    std::vector<std::byte> host(std::max(bytes, kSizeWord));
-    size_t held = 0;
-    for (; held < count && held * stride < bytes; ++held) {
+    // All of the host's elements; an array that the call is told is shorter has the rest behind its end.
+    std::vector<std::byte> host(std::max(count * stride, kSizeWord));
+    for (size_t i = 0; i < count; ++i) {
         Shape element = form_.shape;
-        element.bytes = std::min(stride, bytes - held * stride);
-        std::byte* at = host.data() + held * stride;
+        element.bytes = stride;
+        std::byte* at = host.data() + i * stride;
         SetSizes(layout, at, element);
-        Fill(layout, rules_, prepared[held], at, element);
+        Fill(layout, rules_, prepared[i], at, element);
     }
     Region* region = nullptr;
     if (role_ == Role::kHost) {
-        region = &Add(host.size(), Kind::kSubject, count * std::max<size_t>(form_.shape.dwSize, layout.size));
-        std::memcpy(region->memory->data(), host.data(), host.size());
-        region->count = held;
+        const size_t held = std::min(bytes, host.size());
+        region = &Add(std::max(held, kSizeWord), Kind::kSubject,
+                      count * std::max<size_t>(form_.shape.dwSize, layout.size));
+        std::memcpy(region->memory->data(), host.data(), held);
+        region->memory->PlaceBehind(host.data() + held, host.size() - held);
+        region->count = (held + stride - 1) / stride;
         region->stride = stride;
     } else {
         // As many of ours as the host's array holds whole.
@@ -250,6 +256,10 @@ void* Case::ArrayMemory(const Layout& layout, const std::vector<const std::byte*
 
 void* Case::PlainMemory(size_t bytes) {
     return Add(std::max(bytes, size_t{1}), Kind::kCompared, bytes).memory->data();
+}
+
+void* Case::UncomparedMemory(size_t bytes) {
+    return Add(std::max(bytes, size_t{1}), Kind::kStructure, bytes).memory->data();
 }
 
 void* Case::SubjectMemory() {

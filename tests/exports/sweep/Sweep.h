@@ -96,6 +96,13 @@ public:
         return static_cast<T*>(PlainMemory(count * sizeof(T)));
     }
 
+    // Zeroed host memory whose contents the sweep does not compare, such as a buffer for a reply's text, which
+    // carries the request's own id; only its guard bytes are watched.
+    template <class T = char>
+    T* Buffer(size_t count) {
+        return static_cast<T*>(UncomparedMemory(count * sizeof(T)));
+    }
+
     // The bytes of the memory at `memory`, as a call that takes a length is told.
     int32_t LengthOf(const void* memory) const;
 
@@ -123,6 +130,7 @@ private:
     void* StructMemory(const Layout& layout, const std::byte* prepared);
     void* ArrayMemory(const Layout& layout, const std::vector<const std::byte*>& prepared);
     void* PlainMemory(size_t bytes);
+    void* UncomparedMemory(size_t bytes);
     void* SubjectMemory();
     Region& Add(size_t bytes, Kind kind, size_t reach);
     bool IsSubject(const Layout& layout) const { return &layout == subject_ && !subjectGiven_; }
