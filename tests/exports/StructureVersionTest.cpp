@@ -51,7 +51,8 @@ TEST(StructureVersions, EveryStructureOfTheInterfaceHasOneRow) {
         EXPECT_TRUE(seen.insert(row.structure).second) << "has two rows";
         EXPECT_NE(row.drives.empty(), row.reason.empty()) << "needs either calls that drive it or a reason";
         if (row.within.empty()) continue;
-        EXPECT_TRUE(listed.contains(row.within)) << "is swept within " << row.within << ", which is not listed";
+        EXPECT_TRUE(listed.contains(row.within))
+            << "is swept within " << row.within << ", which is not listed";
         if (row.layout && row.withinLayout) {
             EXPECT_TRUE(Holds(*row.withinLayout, row.layout)) << row.within << " holds no " << row.structure;
         }

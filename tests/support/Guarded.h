@@ -44,7 +44,8 @@ private:
 
     size_t size_;
     std::vector<char> bytes_;
-    std::vector<char> behind_ = std::vector<char>(bytes_.begin() + static_cast<ptrdiff_t>(size_), bytes_.end());
+    std::vector<char> behind_ =
+        std::vector<char>(bytes_.begin() + static_cast<ptrdiff_t>(size_), bytes_.end());
 };
 
 // `count` versioned structures as a host built against another version of the headers lays them out:

@@ -17,19 +17,21 @@ void TeachDoors(SimulatedDevice& device) {
     device.Answer("accessControl.getDoorWorkMode", R"({"mode": "shutlock"})");
     device.Answer("accessControl.getLockVersion",
                   R"({"version": {"Version": "2.1.0", "BuildDate": "2023-04-05 06:07:08"}})");
-    for (const char* method : {"accessControl.openDoor", "accessControl.closeDoor", "accessControl.captureFingerprint",
-                               "accessControl.setDoorWorkMode"}) {
+    for (const char* method : {"accessControl.openDoor", "accessControl.closeDoor",
+                               "accessControl.captureFingerprint", "accessControl.setDoorWorkMode"}) {
         device.Answer(method);
     }
 }
 
 void TeachSpeaker(SimulatedDevice& device) {
-    for (const char* method : {"speak.startPlay", "speak.stopPlay", "speak.updateFiles"}) device.Answer(method);
+    for (const char* method : {"speak.startPlay", "speak.stopPlay", "speak.updateFiles"})
+        device.Answer(method);
     Json::Value formats(Json::arrayValue);
     formats.append(
         R"({"Format": "G.711Mu", "Property": [{"BitRate": 64, "SampleBit": 8, "SampleRate": 8000},
                                                {"BitRate": 128, "SampleBit": 16, "SampleRate": 8000}]})"_json);
-    formats.append(R"({"Format": "PCM", "Property": [{"BitRate": 256, "SampleBit": 16, "SampleRate": 16000}]})"_json);
+    formats.append(
+        R"({"Format": "PCM", "Property": [{"BitRate": 256, "SampleBit": 16, "SampleRate": 16000}]})"_json);
     Json::Value params;
     params["caps"]["SupportedAudioFormat"] = formats;
     device.Answer("speak.getCaps", params);
@@ -40,15 +42,17 @@ void TeachCabin(SimulatedDevice& device) {
                                "CabinLed.setTimeSchedule"}) {
         device.Answer(method);
     }
-    device.Answer("CabinLed.getTimeSchedule", R"({"timeSection": ["1 08:00:00-12:00:00", "2 13:30:00-18:00:05"]})");
-    device.Answer("CabinLed.getContent", R"({"content": {"MsgId": 4, "Effect": 1, "Speed": 2, "Text": "Up"}})");
+    device.Answer("CabinLed.getTimeSchedule",
+                  R"({"timeSection": ["1 08:00:00-12:00:00", "2 13:30:00-18:00:05"]})");
+    device.Answer("CabinLed.getContent",
+                  R"({"content": {"MsgId": 4, "Effect": 1, "Speed": 2, "Text": "Up"}})");
     device.Answer("CabinLed.getCharacterEncoding", R"({"CharacterEncoding": 3})");
 }
 
 void TeachLocks(SimulatedDevice& device) {
-    for (const char* method : {"SmartLock.attach", "SmartLock.detach", "SmartLock.ackOfflineAuth",
-                               "SmartLock.updateUser", "SmartLock.removeUser", "LiftControl.callLift",
-                               "LiftControl.controlLift"}) {
+    for (const char* method :
+         {"SmartLock.attach", "SmartLock.detach", "SmartLock.ackOfflineAuth", "SmartLock.updateUser",
+          "SmartLock.removeUser", "LiftControl.callLift", "LiftControl.controlLift"}) {
         device.Answer(method);
     }
     device.Answer("accessControl.getLockStatus", R"({"status": "Close", "onLineStatus": "OffLine"})");
@@ -83,7 +87,8 @@ Call Cabin(int32_t type, Prepare<In> prepare) {
 }
 
 Call LockVersion() {
-    return StateOf<LockVersionInfo, CloseDoorParam>(VK_STATE_LOCK_VERSION, [](CloseDoorParam& p) { p.channel = 4; });
+    return StateOf<LockVersionInfo, CloseDoorParam>(VK_STATE_LOCK_VERSION,
+                                                    [](CloseDoorParam& p) { p.channel = 4; });
 }
 
 }  // namespace
@@ -99,15 +104,17 @@ std::vector<Row> AccessRows() {
                 .refusedMethod = "accessControl.getDoorStatus",
                 .refusalError = VK_ERROR_FAILED,
                 .expect = [](Case& c) { EXPECT_EQ(c.Subject<DoorStatusParam>().status, VK_DOOR_BROKEN); }}}),
-        SWEPT(DoorWorkModeParam,
-              {{.name = "VK_QueryState, VK_STATE_DOOR_WORK_MODE",
-                .teach = TeachDoors,
-                .call = State<DoorWorkModeParam>(VK_STATE_DOOR_WORK_MODE, [](DoorWorkModeParam& p) { p.channel = 1; }),
-                .lengthBound = true,
-                .refusedMethod = "accessControl.getDoorWorkMode",
-                .refusalError = VK_ERROR_FAILED,
-                .expect =
-                    [](Case& c) { EXPECT_EQ(c.Subject<DoorWorkModeParam>().mode, VK_DOOR_MODE_SHUT_LOCK); }}}),
+        SWEPT(
+            DoorWorkModeParam,
+            {{.name = "VK_QueryState, VK_STATE_DOOR_WORK_MODE",
+              .teach = TeachDoors,
+              .call = State<DoorWorkModeParam>(VK_STATE_DOOR_WORK_MODE,
+                                               [](DoorWorkModeParam& p) { p.channel = 1; }),
+              .lengthBound = true,
+              .refusedMethod = "accessControl.getDoorWorkMode",
+              .refusalError = VK_ERROR_FAILED,
+              .expect =
+                  [](Case& c) { EXPECT_EQ(c.Subject<DoorWorkModeParam>().mode, VK_DOOR_MODE_SHUT_LOCK); }}}),
         SWEPT(LockVersionInfo,
               {{.name = "VK_QueryState, VK_STATE_LOCK_VERSION",
                 .teach = TeachDoors,
@@ -121,7 +128,8 @@ std::vector<Row> AccessRows() {
         SWEPT(CloseDoorParam,
               {{.name = "VK_ControlDevice, VK_CONTROL_CLOSE_DOOR",
                 .teach = TeachDoors,
-                .call = Control<CloseDoorParam>(VK_CONTROL_CLOSE_DOOR, [](CloseDoorParam& p) { p.channel = 1; }),
+                .call =
+                    Control<CloseDoorParam>(VK_CONTROL_CLOSE_DOOR, [](CloseDoorParam& p) { p.channel = 1; }),
                 .required = EndOf(&CloseDoorParam::channel),
                 .requiredError = VK_ERROR_INVALID_PARAM,
                 .refusedMethod = "accessControl.closeDoor",
@@ -141,13 +149,13 @@ std::vector<Row> AccessRows() {
                                .requiredError = VK_ERROR_INVALID_PARAM,
                                .refusedMethod = "accessControl.openDoor",
                                .refusalError = VK_ERROR_FAILED}}),
-        SWEPT(SetDoorWorkModeParam,
-              {{.name = "VK_ControlDevice, VK_CONTROL_SET_DOOR_WORK_MODE",
-                .teach = TeachDoors,
-                .call = Control<SetDoorWorkModeParam>(VK_CONTROL_SET_DOOR_WORK_MODE,
-                                                      [](SetDoorWorkModeParam& p) { p.mode = VK_DOOR_MODE_SHUT_LOCK; }),
-                .refusedMethod = "accessControl.setDoorWorkMode",
-                .refusalError = VK_ERROR_FAILED}}),
+        SWEPT(SetDoorWorkModeParam, {{.name = "VK_ControlDevice, VK_CONTROL_SET_DOOR_WORK_MODE",
+                                      .teach = TeachDoors,
+                                      .call = Control<SetDoorWorkModeParam>(
+                                          VK_CONTROL_SET_DOOR_WORK_MODE,
+                                          [](SetDoorWorkModeParam& p) { p.mode = VK_DOOR_MODE_SHUT_LOCK; }),
+                                      .refusedMethod = "accessControl.setDoorWorkMode",
+                                      .refusalError = VK_ERROR_FAILED}}),
         SWEPT(CaptureFingerprintParam,
               {{.name = "VK_ControlDevice, VK_CONTROL_CAPTURE_FINGERPRINT",
                 .teach = TeachDoors,
@@ -162,13 +170,14 @@ std::vector<Row> AccessRows() {
                 .refusalError = VK_ERROR_FAILED}}),
 
         // The speaker.
-        SWEPT(SpeakerPlayParam, {{.name = "VK_ControlDevice, VK_CONTROL_START_SPEAKER",
-                                  .teach = TeachSpeaker,
-                                  .call = Control<SpeakerPlayParam>(VK_CONTROL_START_SPEAKER,
-                                                                    [](SpeakerPlayParam& p) { Text(p.path, "/a.wav"); }),
-                                  .refusedMethod = "speak.startPlay",
-                                  .refusalError = VK_ERROR_FAILED,
-                                  .keepsObjects = true}}),
+        SWEPT(SpeakerPlayParam,
+              {{.name = "VK_ControlDevice, VK_CONTROL_START_SPEAKER",
+                .teach = TeachSpeaker,
+                .call = Control<SpeakerPlayParam>(VK_CONTROL_START_SPEAKER,
+                                                  [](SpeakerPlayParam& p) { Text(p.path, "/a.wav"); }),
+                .refusedMethod = "speak.startPlay",
+                .refusalError = VK_ERROR_FAILED,
+                .keepsObjects = true}}),
         WITHIN(SpeakerFileEntry, SpeakerFileList, "an entry of the list"),
         SWEPT(SpeakerFileList,
               {{.name = "VK_ControlDevice, VK_CONTROL_UPDATE_SPEAKER_FILES",
@@ -178,7 +187,8 @@ std::vector<Row> AccessRows() {
                                                  [](SpeakerFileList& list) {
                                                      list.count = VK_MAX_SPEAKER_FILES;
                                                      for (int i = 0; i < VK_MAX_SPEAKER_FILES; ++i) {
-                                                         const std::string path = "/f" + std::to_string(i) + ".wav";
+                                                         const std::string path =
+                                                             "/f" + std::to_string(i) + ".wav";
                                                          Text(list.entries[i].path, path.c_str());
                                                          list.entries[i].action = i % 3;
                                                          list.entries[i].save = i % 2;
@@ -188,26 +198,25 @@ std::vector<Row> AccessRows() {
                 .refusalError = VK_ERROR_FAILED}}),
         WITHIN(SpeakAudioProperty, SpeakCapsInfo, "an entry of the properties of a format"),
         WITHIN(SpeakAudioFormatCaps, SpeakCapsInfo, "an entry of the list of formats"),
-        SWEPT(SpeakCapsInfo,
-              {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_SPEAKER",
-                .teach = TeachSpeaker,
-                .call = SystemInfo<SpeakCapsInfo>(VK_SYSTEM_INFO_SPEAKER),
-                .lengthBound = true,
-                .refusedMethod = "speak.getCaps",
-                .refusalError = VK_ERROR_FAILED,
-                .expect =
-                    [](Case& c) {
-                        const auto& caps = c.Subject<SpeakCapsInfo>();
-                        EXPECT_EQ(caps.count, 2);
-                        EXPECT_EQ(caps.entries[0].entries[1].bitRate, 128);
-                        EXPECT_EQ(caps.entries[1].entries[0].sampleRate, 16000);
-                    }}}),
+        SWEPT(SpeakCapsInfo, {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_SPEAKER",
+                               .teach = TeachSpeaker,
+                               .call = SystemInfo<SpeakCapsInfo>(VK_SYSTEM_INFO_SPEAKER),
+                               .lengthBound = true,
+                               .refusedMethod = "speak.getCaps",
+                               .refusalError = VK_ERROR_FAILED,
+                               .expect =
+                                   [](Case& c) {
+                                       const auto& caps = c.Subject<SpeakCapsInfo>();
+                                       EXPECT_EQ(caps.count, 2);
+                                       EXPECT_EQ(caps.entries[0].entries[1].bitRate, 128);
+                                       EXPECT_EQ(caps.entries[1].entries[0].sampleRate, 16000);
+                                   }}}),
 
         // Cabin displays: not versioned, each read and written whole.
         SWEPT(CabinLedPlayParam, {{.name = "VK_ControlDevice, VK_CONTROL_CABIN_LED_PLAY",
                                    .teach = TeachCabin,
-                                   .call = Control<CabinLedPlayParam>(VK_CONTROL_CABIN_LED_PLAY,
-                                                                      [](CabinLedPlayParam& p) { p.action = 3; }),
+                                   .call = Control<CabinLedPlayParam>(
+                                       VK_CONTROL_CABIN_LED_PLAY, [](CabinLedPlayParam& p) { p.action = 3; }),
                                    .refusedMethod = "CabinLed.playControl",
                                    .refusalError = VK_ERROR_FAILED}}),
         SWEPT(CabinLedContent, {{.name = "VK_ControlDevice, VK_CONTROL_MODIFY_CABIN_LED_CONTENT",
@@ -234,8 +243,8 @@ std::vector<Row> AccessRows() {
                                                s.sections[0] = {1, 8, 0, 0, 12, 0, 0};
                                                s.sections[2] = {2, 13, 30, 0, 18, 0, 5};
                                            });
-                                           return Bool(VK_ControlCabinLED(c.login, VK_CABIN_SET_TIME_SCHEDULE, in,
-                                                                          nullptr, kWait));
+                                           return Bool(VK_ControlCabinLED(c.login, VK_CABIN_SET_TIME_SCHEDULE,
+                                                                          in, nullptr, kWait));
                                        },
                                    .rules = {.whole = true}}}),
         SWEPT(CabinIndexParam, {{.name = "VK_ControlCabinLED, VK_CABIN_GET_TIME_SCHEDULE",
@@ -246,11 +255,13 @@ std::vector<Row> AccessRows() {
         SWEPT(CabinTimeScheduleResult,
               {{.name = "VK_ControlCabinLED, VK_CABIN_GET_TIME_SCHEDULE",
                 .teach = TeachCabin,
-                .call = Cabin<CabinIndexParam, CabinTimeScheduleResult>(VK_CABIN_GET_TIME_SCHEDULE,
-                                                                       [](CabinIndexParam& p) { p.index = 6; }),
+                .call = Cabin<CabinIndexParam, CabinTimeScheduleResult>(
+                    VK_CABIN_GET_TIME_SCHEDULE, [](CabinIndexParam& p) { p.index = 6; }),
                 .rules = {.whole = true},
                 .expect =
-                    [](Case& c) { EXPECT_EQ(c.Subject<CabinTimeScheduleResult>().sections[1].endSecond, 5); }}}),
+                    [](Case& c) {
+                        EXPECT_EQ(c.Subject<CabinTimeScheduleResult>().sections[1].endSecond, 5);
+                    }}}),
         SWEPT(CabinMsgIdParam, {{.name = "VK_ControlCabinLED, VK_CABIN_GET_CONTENT",
                                  .teach = TeachCabin,
                                  .call = Cabin<CabinMsgIdParam, CabinContentResult>(
@@ -259,21 +270,20 @@ std::vector<Row> AccessRows() {
         SWEPT(CabinContentResult,
               {{.name = "VK_ControlCabinLED, VK_CABIN_GET_CONTENT",
                 .teach = TeachCabin,
-                .call = Cabin<CabinMsgIdParam, CabinContentResult>(VK_CABIN_GET_CONTENT,
-                                                                   [](CabinMsgIdParam& p) { p.messageId = 4; }),
+                .call = Cabin<CabinMsgIdParam, CabinContentResult>(
+                    VK_CABIN_GET_CONTENT, [](CabinMsgIdParam& p) { p.messageId = 4; }),
                 .rules = {.whole = true},
                 .expect = [](Case& c) { EXPECT_STREQ(c.Subject<CabinContentResult>().text, "Up"); }}}),
-        SWEPT(CabinEncodingResult, {{.name = "VK_ControlCabinLED, VK_CABIN_GET_CHARACTER_ENCODING",
-                                     .teach = TeachCabin,
-                                     .call =
-                                         [](Case& c) {
-                                             return Bool(VK_ControlCabinLED(c.login, VK_CABIN_GET_CHARACTER_ENCODING,
-                                                                            nullptr, c.Struct<CabinEncodingResult>(),
-                                                                            kWait));
-                                         },
-                                     .rules = {.whole = true},
-                                     .expect =
-                                         [](Case& c) { EXPECT_EQ(c.Subject<CabinEncodingResult>().encoding, 3); }}}),
+        SWEPT(CabinEncodingResult,
+              {{.name = "VK_ControlCabinLED, VK_CABIN_GET_CHARACTER_ENCODING",
+                .teach = TeachCabin,
+                .call =
+                    [](Case& c) {
+                        return Bool(VK_ControlCabinLED(c.login, VK_CABIN_GET_CHARACTER_ENCODING, nullptr,
+                                                       c.Struct<CabinEncodingResult>(), kWait));
+                    },
+                .rules = {.whole = true},
+                .expect = [](Case& c) { EXPECT_EQ(c.Subject<CabinEncodingResult>().encoding, 3); }}}),
 
         // Smart-lock offline authorisation.
         SWEPT(SmartLockAttachParam,
@@ -289,16 +299,17 @@ std::vector<Row> AccessRows() {
                             Text(p.uuid, "lock-a");
                             p.callback = OnOfflineAuth;
                         });
-                        return Opened(VK_AttachSmartLockOfflineAuth(c.login, in, c.Struct<SizeOnlyParam>(), kWait),
-                                      [&](VK_HANDLE attachment) {
-                                          const ReceivedRequest attach = c.device.Last("SmartLock.attach");
-                                          c.device.Push(CallbackPush("client.notifyOfflineAuth", attach.params["proc"].asUInt(),
-                                                                     kOfflineReport));
-                                          // A later request proves that the report has been dealt with.
-                                          const auto ack = VELKOR::MakeVersioned<SmartLockAckParam>();
-                                          VK_AckSmartLockOfflineAuth(c.login, &ack, nullptr, 0);
-                                          VK_DetachSmartLockOfflineAuth(attachment);
-                                      });
+                        return Opened(
+                            VK_AttachSmartLockOfflineAuth(c.login, in, c.Struct<SizeOnlyParam>(), kWait),
+                            [&](VK_HANDLE attachment) {
+                                const ReceivedRequest attach = c.device.Last("SmartLock.attach");
+                                c.device.Push(CallbackPush("client.notifyOfflineAuth",
+                                                           attach.params["proc"].asUInt(), kOfflineReport));
+                                // A later request proves that the report has been dealt with.
+                                const auto ack = VELKOR::MakeVersioned<SmartLockAckParam>();
+                                VK_AckSmartLockOfflineAuth(c.login, &ack, nullptr, 0);
+                                VK_DetachSmartLockOfflineAuth(attachment);
+                            });
                     },
                 .refusedMethod = "SmartLock.attach",
                 .refusalError = VK_ERROR_FAILED,
@@ -313,7 +324,8 @@ std::vector<Row> AccessRows() {
                         EXPECT_EQ(report.credential.dwSize, 0U);
                     }}}),
         UNSWEPT(OfflineAuthInfo,
-                "the library's report to the host's callback, which sees it only while the callback runs; what the "
+                "the library's report to the host's callback, which sees it only while the callback runs; "
+                "what the "
                 "callback receives is checked with SmartLockAttachParam"),
         UNSWEPT(OfflineAuthCredential, "a member of OfflineAuthInfo, the library's report"),
         SWEPT(SmartLockAckParam, {{.name = "VK_AckSmartLockOfflineAuth",
@@ -359,13 +371,14 @@ std::vector<Row> AccessRows() {
                                      .teach = TeachLocks,
                                      .call =
                                          [](Case& c) {
-                                             auto* in = c.Struct<SmartLockUserRemove>([](SmartLockUserRemove& r) {
-                                                 Text(r.serialNumber, "LOCK-7");
-                                                 Text(r.holder, "H1");
-                                                 r.type = 2;
-                                                 r.index = 3;
-                                                 r.taskId = 4;
-                                             });
+                                             auto* in =
+                                                 c.Struct<SmartLockUserRemove>([](SmartLockUserRemove& r) {
+                                                     Text(r.serialNumber, "LOCK-7");
+                                                     Text(r.holder, "H1");
+                                                     r.type = 2;
+                                                     r.index = 3;
+                                                     r.taskId = 4;
+                                                 });
                                              return Bool(VK_RemoveSmartLockUser(c.login, in, nullptr, kWait));
                                          },
                                      .rules = {.whole = true}}}),
@@ -397,14 +410,15 @@ std::vector<Row> AccessRows() {
                                           return Bool(VK_ControlLift(c.login, in, nullptr, kWait));
                                       },
                                   .rules = {.whole = true}}}),
-        SWEPT(ChannelParam, {{.name = "VK_GetCapsuleLockState",
-                              .teach = TeachLocks,
-                              .call =
-                                  [](Case& c) {
-                                      auto* in = c.Struct<ChannelParam>([](ChannelParam& p) { p.channel = 5; });
-                                      return Bool(VK_GetCapsuleLockState(c.login, in, c.Struct<CapsuleLockState>(), kWait));
-                                  },
-                              .rules = {.whole = true}}}),
+        SWEPT(ChannelParam,
+              {{.name = "VK_GetCapsuleLockState",
+                .teach = TeachLocks,
+                .call =
+                    [](Case& c) {
+                        auto* in = c.Struct<ChannelParam>([](ChannelParam& p) { p.channel = 5; });
+                        return Bool(VK_GetCapsuleLockState(c.login, in, c.Struct<CapsuleLockState>(), kWait));
+                    },
+                .rules = {.whole = true}}}),
         SWEPT(CapsuleLockState,
               {{.name = "VK_GetCapsuleLockState",
                 .teach = TeachLocks,
@@ -414,16 +428,20 @@ std::vector<Row> AccessRows() {
                         return Bool(VK_GetCapsuleLockState(c.login, in, c.Struct<CapsuleLockState>(), kWait));
                     },
                 .rules = {.whole = true},
-                .expect = [](Case& c) { EXPECT_EQ(c.Subject<CapsuleLockState>().onlineStatus, VK_CAPSULE_OFFLINE); }}}),
-        SWEPT(CapsuleHumanNum, {{.name = "VK_GetCapsuleHumanNum",
-                                 .teach = TeachLocks,
-                                 .call =
-                                     [](Case& c) {
-                                         auto* in = c.Struct<ChannelParam>([](ChannelParam& p) { p.channel = 5; });
-                                         return Bool(VK_GetCapsuleHumanNum(c.login, in, c.Struct<CapsuleHumanNum>(), kWait));
-                                     },
-                                 .rules = {.whole = true},
-                                 .expect = [](Case& c) { EXPECT_EQ(c.Subject<CapsuleHumanNum>().number, 3U); }}}),
+                .expect =
+                    [](Case& c) {
+                        EXPECT_EQ(c.Subject<CapsuleLockState>().onlineStatus, VK_CAPSULE_OFFLINE);
+                    }}}),
+        SWEPT(CapsuleHumanNum,
+              {{.name = "VK_GetCapsuleHumanNum",
+                .teach = TeachLocks,
+                .call =
+                    [](Case& c) {
+                        auto* in = c.Struct<ChannelParam>([](ChannelParam& p) { p.channel = 5; });
+                        return Bool(VK_GetCapsuleHumanNum(c.login, in, c.Struct<CapsuleHumanNum>(), kWait));
+                    },
+                .rules = {.whole = true},
+                .expect = [](Case& c) { EXPECT_EQ(c.Subject<CapsuleHumanNum>().number, 3U); }}}),
     };
 }
 

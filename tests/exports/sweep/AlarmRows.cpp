@@ -38,70 +38,71 @@ const int32_t kExtendedZones[] = {7};
 
 std::vector<Row> AlarmRows() {
     return {
-        SWEPT(AlarmChannelsState,
-              {{.name = "VK_QueryState, VK_STATE_ALARM_CHANNELS",
-                .teach = TeachPanel,
-                .call =
-                    [](Case& c) {
-                        int32_t* arrays[7];
-                        for (int32_t*& array : arrays) array = c.Bytes<int32_t>(2);
-                        return State<AlarmChannelsState>(VK_STATE_ALARM_CHANNELS, [&](AlarmChannelsState& s) {
-                            s.type = VK_ALARM_CHANNELS_ALL;
-                            s.inCapacity = s.outCapacity = s.bellCapacity = s.exInCapacity = s.exOutCapacity = 2;
-                            s.inStates = arrays[0];
-                            s.outStates = arrays[1];
-                            s.bellStates = arrays[2];
-                            s.exInStates = arrays[3];
-                            s.exInIndexes = arrays[4];
-                            s.exOutStates = arrays[5];
-                            s.exOutIndexes = arrays[6];
-                        })(c);
-                    },
-                .lengthBound = true,
-                .expect =
-                    [](Case& c) {
-                        const auto& state = c.Subject<AlarmChannelsState>();
-                        EXPECT_EQ(state.inCount, 8);
-                        EXPECT_EQ(state.exOutIndexes[0], 1);
-                    }}}),
-        SWEPT(ExAlarmChannels,
-              {{.name = "VK_QueryState, VK_STATE_EX_ALARM_CHANNELS",
-                .teach = TeachPanel,
-                .call =
-                    [](Case& c) {
-                        auto* in = Entries<ExAlarmChannel>(c, 2);
-                        auto* out = Entries<ExAlarmChannel>(c, 2);
-                        return State<ExAlarmChannels>(VK_STATE_EX_ALARM_CHANNELS, [&](ExAlarmChannels& s) {
-                            s.inCapacity = s.outCapacity = 2;
-                            s.inChannels = in;
-                            s.outChannels = out;
-                        })(c);
-                    },
-                .lengthBound = true,
-                .expect =
-                    [](Case& c) {
-                        const auto& channels = c.Subject<ExAlarmChannels>();
-                        EXPECT_EQ(channels.inCount, 2);
-                        EXPECT_STREQ(channels.outChannels[0].name, "Siren");
-                    }}}),
-        SWEPT(ExAlarmChannel,
-              {{.name = "VK_QueryState, VK_STATE_EX_ALARM_CHANNELS",
-                .teach = TeachPanel,
-                .call =
-                    [](Case& c) {
-                        auto* in = Entries<ExAlarmChannel>(c, 2);
-                        return State<ExAlarmChannels>(VK_STATE_EX_ALARM_CHANNELS, [&](ExAlarmChannels& s) {
-                            s.inCapacity = 2;
-                            s.inChannels = in;
-                        })(c);
-                    },
-                .fixedStride = true,
-                .expect =
-                    [](Case& c) {
-                        const auto* channels = &c.Subject<ExAlarmChannel>();
-                        EXPECT_STREQ(channels[0].name, "Hall");
-                        EXPECT_EQ(channels[1].box, -1);
-                    }}}),
+        SWEPT(AlarmChannelsState, {{.name = "VK_QueryState, VK_STATE_ALARM_CHANNELS",
+                                    .teach = TeachPanel,
+                                    .call =
+                                        [](Case& c) {
+                                            int32_t* arrays[7];
+                                            for (int32_t*& array : arrays) array = c.Bytes<int32_t>(2);
+                                            return State<AlarmChannelsState>(
+                                                VK_STATE_ALARM_CHANNELS, [&](AlarmChannelsState& s) {
+                                                    s.type = VK_ALARM_CHANNELS_ALL;
+                                                    s.inCapacity = s.outCapacity = s.bellCapacity =
+                                                        s.exInCapacity = s.exOutCapacity = 2;
+                                                    s.inStates = arrays[0];
+                                                    s.outStates = arrays[1];
+                                                    s.bellStates = arrays[2];
+                                                    s.exInStates = arrays[3];
+                                                    s.exInIndexes = arrays[4];
+                                                    s.exOutStates = arrays[5];
+                                                    s.exOutIndexes = arrays[6];
+                                                })(c);
+                                        },
+                                    .lengthBound = true,
+                                    .expect =
+                                        [](Case& c) {
+                                            const auto& state = c.Subject<AlarmChannelsState>();
+                                            EXPECT_EQ(state.inCount, 8);
+                                            EXPECT_EQ(state.exOutIndexes[0], 1);
+                                        }}}),
+        SWEPT(ExAlarmChannels, {{.name = "VK_QueryState, VK_STATE_EX_ALARM_CHANNELS",
+                                 .teach = TeachPanel,
+                                 .call =
+                                     [](Case& c) {
+                                         auto* in = Entries<ExAlarmChannel>(c, 2);
+                                         auto* out = Entries<ExAlarmChannel>(c, 2);
+                                         return State<ExAlarmChannels>(VK_STATE_EX_ALARM_CHANNELS,
+                                                                       [&](ExAlarmChannels& s) {
+                                                                           s.inCapacity = s.outCapacity = 2;
+                                                                           s.inChannels = in;
+                                                                           s.outChannels = out;
+                                                                       })(c);
+                                     },
+                                 .lengthBound = true,
+                                 .expect =
+                                     [](Case& c) {
+                                         const auto& channels = c.Subject<ExAlarmChannels>();
+                                         EXPECT_EQ(channels.inCount, 2);
+                                         EXPECT_STREQ(channels.outChannels[0].name, "Siren");
+                                     }}}),
+        SWEPT(ExAlarmChannel, {{.name = "VK_QueryState, VK_STATE_EX_ALARM_CHANNELS",
+                                .teach = TeachPanel,
+                                .call =
+                                    [](Case& c) {
+                                        auto* in = Entries<ExAlarmChannel>(c, 2);
+                                        return State<ExAlarmChannels>(VK_STATE_EX_ALARM_CHANNELS,
+                                                                      [&](ExAlarmChannels& s) {
+                                                                          s.inCapacity = 2;
+                                                                          s.inChannels = in;
+                                                                      })(c);
+                                    },
+                                .fixedStride = true,
+                                .expect =
+                                    [](Case& c) {
+                                        const auto* channels = &c.Subject<ExAlarmChannel>();
+                                        EXPECT_STREQ(channels[0].name, "Hall");
+                                        EXPECT_EQ(channels[1].box, -1);
+                                    }}}),
         SWEPT(BypassModeQuery,
               {{.name = "VK_QueryState, VK_STATE_BYPASS_MODES",
                 .teach = TeachPanel,
@@ -120,34 +121,37 @@ std::vector<Row> AlarmRows() {
                     },
                 .lengthBound = true,
                 .expect =
-                    [](Case& c) { EXPECT_EQ(c.Subject<BypassModeQuery>().extendedModes[0], VK_BYPASS_NORMAL); }}}),
-        SWEPT(CommPortDeviceCount, {{.name = "VK_QueryState, VK_STATE_COMM_PORT_DEVICES",
-                                     .teach = TeachPanel,
-                                     .call = State<CommPortDeviceCount>(VK_STATE_COMM_PORT_DEVICES),
-                                     .lengthBound = true,
-                                     .expect = [](Case& c) { EXPECT_EQ(c.Subject<CommPortDeviceCount>().count, 3); }}}),
-        SWEPT(ActivatedDefenceAreas,
-              {{.name = "VK_QueryState, VK_STATE_ACTIVATED_DEFENCE_AREAS",
-                .teach = TeachPanel,
-                .call =
                     [](Case& c) {
-                        auto* local = Entries<DefenceAreaActivation>(c, 1);
-                        auto* extended = Entries<DefenceAreaActivation>(c, 2);
-                        return State<ActivatedDefenceAreas>(VK_STATE_ACTIVATED_DEFENCE_AREAS,
-                                                            [&](ActivatedDefenceAreas& s) {
-                                                                s.localCapacity = 1;
-                                                                s.localAreas = local;
-                                                                s.extendedCapacity = 2;
-                                                                s.extendedAreas = extended;
-                                                            })(c);
-                    },
-                .lengthBound = true,
-                .expect =
-                    [](Case& c) {
-                        const auto& areas = c.Subject<ActivatedDefenceAreas>();
-                        EXPECT_EQ(areas.extendedCount, 2);
-                        EXPECT_EQ(areas.extendedAreas[1].channel, 10);
+                        EXPECT_EQ(c.Subject<BypassModeQuery>().extendedModes[0], VK_BYPASS_NORMAL);
                     }}}),
+        SWEPT(CommPortDeviceCount,
+              {{.name = "VK_QueryState, VK_STATE_COMM_PORT_DEVICES",
+                .teach = TeachPanel,
+                .call = State<CommPortDeviceCount>(VK_STATE_COMM_PORT_DEVICES),
+                .lengthBound = true,
+                .expect = [](Case& c) { EXPECT_EQ(c.Subject<CommPortDeviceCount>().count, 3); }}}),
+        SWEPT(ActivatedDefenceAreas, {{.name = "VK_QueryState, VK_STATE_ACTIVATED_DEFENCE_AREAS",
+                                       .teach = TeachPanel,
+                                       .call =
+                                           [](Case& c) {
+                                               auto* local = Entries<DefenceAreaActivation>(c, 1);
+                                               auto* extended = Entries<DefenceAreaActivation>(c, 2);
+                                               return State<ActivatedDefenceAreas>(
+                                                   VK_STATE_ACTIVATED_DEFENCE_AREAS,
+                                                   [&](ActivatedDefenceAreas& s) {
+                                                       s.localCapacity = 1;
+                                                       s.localAreas = local;
+                                                       s.extendedCapacity = 2;
+                                                       s.extendedAreas = extended;
+                                                   })(c);
+                                           },
+                                       .lengthBound = true,
+                                       .expect =
+                                           [](Case& c) {
+                                               const auto& areas = c.Subject<ActivatedDefenceAreas>();
+                                               EXPECT_EQ(areas.extendedCount, 2);
+                                               EXPECT_EQ(areas.extendedAreas[1].channel, 10);
+                                           }}}),
         SWEPT(DefenceAreaActivation,
               {{.name = "VK_QueryState, VK_STATE_ACTIVATED_DEFENCE_AREAS",
                 .teach = TeachPanel,
@@ -162,7 +166,9 @@ std::vector<Row> AlarmRows() {
                     },
                 .fixedStride = true,
                 .expect =
-                    [](Case& c) { EXPECT_EQ((&c.Subject<DefenceAreaActivation>())[1].activationTime.minute, 1); }}}),
+                    [](Case& c) {
+                        EXPECT_EQ((&c.Subject<DefenceAreaActivation>())[1].activationTime.minute, 1);
+                    }}}),
         SWEPT(AlarmSubSystemActive,
               {{.name = "VK_QueryState, VK_STATE_SUBSYSTEM_ACTIVATION",
                 .teach = TeachPanel,
@@ -190,18 +196,17 @@ std::vector<Row> AlarmRows() {
                 .teach = TeachPanel,
                 .call = StateOf<AlarmFaultState, AlarmFaultQuery>(
                     VK_STATE_FAULTS, [](AlarmFaultQuery& q) { q.faultType = VK_FAULT_BELL; })}}),
-        SWEPT(AlarmFaultState,
-              {{.name = "VK_QueryState, VK_STATE_FAULTS",
-                .teach = TeachPanel,
-                .call = StateOf<AlarmFaultState, AlarmFaultQuery>(
-                    VK_STATE_FAULTS, [](AlarmFaultQuery& q) { q.faultType = VK_FAULT_ALL; }),
-                .lengthBound = true,
-                .expect =
-                    [](Case& c) {
-                        const auto& faults = c.Subject<AlarmFaultState>();
-                        EXPECT_EQ(faults.bellFaultCount, 4);
-                        EXPECT_EQ(faults.sensorShortOuts[1], 1);
-                    }}}),
+        SWEPT(AlarmFaultState, {{.name = "VK_QueryState, VK_STATE_FAULTS",
+                                 .teach = TeachPanel,
+                                 .call = StateOf<AlarmFaultState, AlarmFaultQuery>(
+                                     VK_STATE_FAULTS, [](AlarmFaultQuery& q) { q.faultType = VK_FAULT_ALL; }),
+                                 .lengthBound = true,
+                                 .expect =
+                                     [](Case& c) {
+                                         const auto& faults = c.Subject<AlarmFaultState>();
+                                         EXPECT_EQ(faults.bellFaultCount, 4);
+                                         EXPECT_EQ(faults.sensorShortOuts[1], 1);
+                                     }}}),
         SWEPT(DefenceChannelList,
               {{.name = "VK_QueryState, VK_STATE_DEFENCE_AREAS",
                 .teach = TeachPanel,
@@ -212,63 +217,66 @@ std::vector<Row> AlarmRows() {
                                                                           l.channels[1] = 2;
                                                                           l.channels[2] = 5;
                                                                       })}}),
-        SWEPT(DefenceStateList,
-              {{.name = "VK_QueryState, VK_STATE_DEFENCE_AREAS",
-                .teach = TeachPanel,
-                .call = StateOf<DefenceStateList, DefenceChannelList>(VK_STATE_DEFENCE_AREAS,
-                                                                      [](DefenceChannelList& l) { l.count = -1; }),
-                .lengthBound = true,
-                .expect = [](Case& c) { EXPECT_EQ(c.Subject<DefenceStateList>().states[3], VK_DEFENCE_ALARMING); }}}),
+        SWEPT(
+            DefenceStateList,
+            {{.name = "VK_QueryState, VK_STATE_DEFENCE_AREAS",
+              .teach = TeachPanel,
+              .call = StateOf<DefenceStateList, DefenceChannelList>(
+                  VK_STATE_DEFENCE_AREAS, [](DefenceChannelList& l) { l.count = -1; }),
+              .lengthBound = true,
+              .expect =
+                  [](Case& c) { EXPECT_EQ(c.Subject<DefenceStateList>().states[3], VK_DEFENCE_ALARMING); }}}),
 
         // Capabilities.
-        SWEPT(SystemInfoParam,
-              {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_EX_ALARM_BOX",
+        SWEPT(SystemInfoParam, {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_EX_ALARM_BOX",
+                                 .teach = TeachPanel,
+                                 .call = SystemInfo<ExAlarmBoxCaps>(VK_SYSTEM_INFO_EX_ALARM_BOX,
+                                                                    [](SystemInfoParam& p) {
+                                                                        p.boxFlag = VK_TRUE;
+                                                                        p.boxChannel = 3;
+                                                                    }),
+                                 .expect =
+                                     [](Case& c) {
+                                         EXPECT_EQ(c.Subject<SystemInfoParam>().returnedSize,
+                                                   static_cast<int32_t>(sizeof(ExAlarmBoxCaps)));
+                                     }}}),
+        SWEPT(
+            AccessControlManagerCaps,
+            {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_ACCESS_CONTROL",
+              .teach = TeachPanel,
+              .call = SystemInfo<AccessControlManagerCaps>(VK_SYSTEM_INFO_ACCESS_CONTROL),
+              .lengthBound = true,
+              .expect = [](Case& c) { EXPECT_EQ(c.Subject<AccessControlManagerCaps>().channelCount, 4); }}}),
+        SWEPT(AlarmCaps,
+              {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_ALARM",
                 .teach = TeachPanel,
-                .call = SystemInfo<ExAlarmBoxCaps>(VK_SYSTEM_INFO_EX_ALARM_BOX,
-                                                   [](SystemInfoParam& p) {
-                                                       p.boxFlag = VK_TRUE;
-                                                       p.boxChannel = 3;
-                                                   }),
-                .expect =
-                    [](Case& c) {
-                        EXPECT_EQ(c.Subject<SystemInfoParam>().returnedSize,
-                                  static_cast<int32_t>(sizeof(ExAlarmBoxCaps)));
-                    }}}),
-        SWEPT(AccessControlManagerCaps,
-              {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_ACCESS_CONTROL",
-                .teach = TeachPanel,
-                .call = SystemInfo<AccessControlManagerCaps>(VK_SYSTEM_INFO_ACCESS_CONTROL),
+                .call = SystemInfo<AlarmCaps>(VK_SYSTEM_INFO_ALARM),
                 .lengthBound = true,
-                .expect = [](Case& c) { EXPECT_EQ(c.Subject<AccessControlManagerCaps>().channelCount, 4); }}}),
-        SWEPT(AlarmCaps, {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_ALARM",
-                           .teach = TeachPanel,
-                           .call = SystemInfo<AlarmCaps>(VK_SYSTEM_INFO_ALARM),
-                           .lengthBound = true,
-                           .expect = [](Case& c) { EXPECT_EQ(c.Subject<AlarmCaps>().maxBackupAlarmServers, 2); }}}),
+                .expect = [](Case& c) { EXPECT_EQ(c.Subject<AlarmCaps>().maxBackupAlarmServers, 2); }}}),
         SWEPT(EventManagerCaps,
               {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_EVENT_MANAGER",
                 .teach = TeachPanel,
                 .call = SystemInfo<EventManagerCaps>(VK_SYSTEM_INFO_EVENT_MANAGER),
                 .lengthBound = true,
                 .expect = [](Case& c) { EXPECT_EQ(c.Subject<EventManagerCaps>().supportAlarmServer, 1); }}}),
-        SWEPT(ExAlarmBoxCaps, {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_EX_ALARM_BOX",
-                                .teach = TeachPanel,
-                                .call = SystemInfo<ExAlarmBoxCaps>(VK_SYSTEM_INFO_EX_ALARM_BOX),
-                                .lengthBound = true,
-                                .expect = [](Case& c) { EXPECT_EQ(c.Subject<ExAlarmBoxCaps>().alarmOutCount, 2); }}}),
-        WITHIN(SenseMethodSet, ExAlarmCaps, "an entry of the list of sense methods"),
-        SWEPT(ExAlarmCaps,
-              {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_EX_ALARM",
+        SWEPT(ExAlarmBoxCaps,
+              {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_EX_ALARM_BOX",
                 .teach = TeachPanel,
-                .call = SystemInfo<ExAlarmCaps>(VK_SYSTEM_INFO_EX_ALARM),
+                .call = SystemInfo<ExAlarmBoxCaps>(VK_SYSTEM_INFO_EX_ALARM_BOX),
                 .lengthBound = true,
-                .expect =
-                    [](Case& c) {
-                        const auto& caps = c.Subject<ExAlarmCaps>();
-                        EXPECT_EQ(caps.senseMethodCount, 3);
-                        EXPECT_EQ(caps.senseMethods[2].count, 1);
-                        EXPECT_EQ(caps.protocolCount, 3);
-                    }}}),
+                .expect = [](Case& c) { EXPECT_EQ(c.Subject<ExAlarmBoxCaps>().alarmOutCount, 2); }}}),
+        WITHIN(SenseMethodSet, ExAlarmCaps, "an entry of the list of sense methods"),
+        SWEPT(ExAlarmCaps, {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_EX_ALARM",
+                             .teach = TeachPanel,
+                             .call = SystemInfo<ExAlarmCaps>(VK_SYSTEM_INFO_EX_ALARM),
+                             .lengthBound = true,
+                             .expect =
+                                 [](Case& c) {
+                                     const auto& caps = c.Subject<ExAlarmCaps>();
+                                     EXPECT_EQ(caps.senseMethodCount, 3);
+                                     EXPECT_EQ(caps.senseMethods[2].count, 1);
+                                     EXPECT_EQ(caps.protocolCount, 3);
+                                 }}}),
 
         // Commands.
         SWEPT(AlarmBellParam, {{.name = "VK_ControlDevice, VK_CONTROL_START_ALARM_BELL",
@@ -333,20 +341,19 @@ std::vector<Row> AlarmRows() {
                 .required = EndOf(&ArmModeExRequest::password),
                 .requiredError = VK_ERROR_INVALID_PARAM,
                 .currentError = VK_ERROR_UNSUPPORTED}}),
-        SWEPT(BypassModeRequest,
-              {{.name = "VK_ControlDevice, VK_CONTROL_SET_BYPASS_MODE",
-                .teach = TeachPanel,
-                .call = Control<BypassModeRequest>(VK_CONTROL_SET_BYPASS_MODE,
-                                                   [](BypassModeRequest& p) {
-                                                       p.password = "1234";
-                                                       p.mode = VK_BYPASS_ISOLATED;
-                                                       p.localCount = 2;
-                                                       p.localChannels = kLocalZones;
-                                                       p.extendedCount = 1;
-                                                       p.extendedChannels = kExtendedZones;
-                                                   }),
-                .refusedMethod = "alarm.setBypassMode",
-                .refusalError = VK_ERROR_FAILED}}),
+        SWEPT(BypassModeRequest, {{.name = "VK_ControlDevice, VK_CONTROL_SET_BYPASS_MODE",
+                                   .teach = TeachPanel,
+                                   .call = Control<BypassModeRequest>(VK_CONTROL_SET_BYPASS_MODE,
+                                                                      [](BypassModeRequest& p) {
+                                                                          p.password = "1234";
+                                                                          p.mode = VK_BYPASS_ISOLATED;
+                                                                          p.localCount = 2;
+                                                                          p.localChannels = kLocalZones;
+                                                                          p.extendedCount = 1;
+                                                                          p.extendedChannels = kExtendedZones;
+                                                                      }),
+                                   .refusedMethod = "alarm.setBypassMode",
+                                   .refusalError = VK_ERROR_FAILED}}),
         SWEPT(SubsystemArmModeParam,
               {{.name = "VK_SetSubsystemArmMode",
                 .teach = TeachArmingDetail,
@@ -391,7 +398,8 @@ std::vector<Row> AlarmRows() {
                 .refusalError = VK_ERROR_BAD_REPLY}}),
         SWEPT(ArmStateList,
               {{.name = "VK_GetDefenceArmMode",
-                .teach = Answer({{"alarm.getDefenceArmMode", R"({"State": ["Arming", "Disarming", "Arming"]})"}}),
+                .teach =
+                    Answer({{"alarm.getDefenceArmMode", R"({"State": ["Arming", "Disarming", "Arming"]})"}}),
                 .call =
                     [](Case& c) {
                         auto* in = c.Struct<ChannelListParam>([](ChannelListParam& p) {

@@ -17,7 +17,8 @@ void TeachCommands(SimulatedDevice& device) {
           "eventManager.confirmEvent", "eventManager.confirmEventByPassword", "eventManager.notify",
           "VideoOutput.deliveryFile", "RemoteUpgrader.selectLock", "accessControlManager.setQRCodeDecodeInfo",
           "accessControlManager.setSafeLevel", "VideoTalkPeer.refuse", "VideoTalkPeer.remoteTalkControl",
-          "LowRateWPAN.add", "LowRateWPAN.modify", "LowRateWPAN.remove", "LowRateWPAN.removeAll", "alarm.setArmMode"}) {
+          "LowRateWPAN.add", "LowRateWPAN.modify", "LowRateWPAN.remove", "LowRateWPAN.removeAll",
+          "alarm.setArmMode"}) {
         device.Answer(method);
     }
     device.Answer("VideoTalkPeer.factory.instance");
@@ -82,7 +83,8 @@ std::vector<Row> ControlRows() {
                 .teach = TeachCommands,
                 .call =
                     [](Case& c) {
-                        auto* names = c.Struct<RestoreConfigParam>([](RestoreConfigParam& p) { p.names = "Network"; });
+                        auto* names =
+                            c.Struct<RestoreConfigParam>([](RestoreConfigParam& p) { p.names = "Network"; });
                         auto* in = c.Struct<ControlDeviceParam>([&](ControlDeviceParam& p) {
                             p.type = VK_CONTROL_RESTORE_CONFIG;
                             p.data = names;
@@ -98,12 +100,15 @@ std::vector<Row> ControlRows() {
                 .call = ArmingResult(),
                 .rules = {.unsizedMembers = {OffsetOf(&ControlDeviceResult::armModeDetail)}},
                 .expect =
-                    [](Case& c) { EXPECT_EQ(c.Subject<ControlDeviceResult>().armModeDetail.alarmLinks[0], 7); }},
+                    [](Case& c) {
+                        EXPECT_EQ(c.Subject<ControlDeviceResult>().armModeDetail.alarmLinks[0], 7);
+                    }},
                {.name = "VK_ControlDevice, VK_CONTROL_START_SPEAKER",
                 .teach = TeachCommands,
                 .call =
                     [](Case& c) {
-                        auto* play = c.Struct<SpeakerPlayParam>([](SpeakerPlayParam& p) { Text(p.path, "/a.wav"); });
+                        auto* play =
+                            c.Struct<SpeakerPlayParam>([](SpeakerPlayParam& p) { Text(p.path, "/a.wav"); });
                         auto* in = c.Struct<ControlDeviceParam>([&](ControlDeviceParam& p) {
                             p.type = VK_CONTROL_START_SPEAKER;
                             p.data = play;
@@ -118,7 +123,8 @@ std::vector<Row> ControlRows() {
                 .teach = TeachCommands,
                 .call =
                     [](Case& c) {
-                        auto* holiday = c.Struct<RecordHoliday>([](RecordHoliday& h) { Text(h.holidayNumber, "H1"); });
+                        auto* holiday =
+                            c.Struct<RecordHoliday>([](RecordHoliday& h) { Text(h.holidayNumber, "H1"); });
                         auto* record = c.Struct<RecordOperateParam>([&](RecordOperateParam& p) {
                             p.recordType = VK_RECORD_HOLIDAY;
                             p.record = holiday;
@@ -131,12 +137,13 @@ std::vector<Row> ControlRows() {
                         return Bool(VK_ControlDevice(c.login, in, c.Struct<ControlDeviceResult>(), kWait));
                     },
                 .expect = [](Case& c) { EXPECT_EQ(c.Subject<ControlDeviceResult>().recordNumber, 42); }}}),
-        SWEPT(RestoreConfigParam, {{.name = "VK_ControlDevice, VK_CONTROL_RESTORE_CONFIG",
-                                    .teach = TeachCommands,
-                                    .call = Control<RestoreConfigParam>(VK_CONTROL_RESTORE_CONFIG,
-                                                                        [](RestoreConfigParam& p) { p.names = "Network&&Encode"; }),
-                                    .refusedMethod = "configManager.restore",
-                                    .refusalError = VK_ERROR_FAILED}}),
+        SWEPT(RestoreConfigParam,
+              {{.name = "VK_ControlDevice, VK_CONTROL_RESTORE_CONFIG",
+                .teach = TeachCommands,
+                .call = Control<RestoreConfigParam>(
+                    VK_CONTROL_RESTORE_CONFIG, [](RestoreConfigParam& p) { p.names = "Network&&Encode"; }),
+                .refusedMethod = "configManager.restore",
+                .refusalError = VK_ERROR_FAILED}}),
         SWEPT(EventConfirmParam, {{.name = "VK_ControlDevice, VK_CONTROL_CONFIRM_EVENT",
                                    .teach = TeachCommands,
                                    .call = Control<EventConfirmParam>(VK_CONTROL_CONFIRM_EVENT,
@@ -147,14 +154,15 @@ std::vector<Row> ControlRows() {
                                                                       }),
                                    .refusedMethod = "eventManager.confirmEventByPassword",
                                    .refusalError = VK_ERROR_FAILED}}),
-        SWEPT(NotifyToDevParam,
-              {{.name = "VK_SendNotifyToDev",
-                .teach = TeachCommands,
-                .call =
-                    [](Case& c) {
-                        auto* in = c.Struct<NotifyToDevParam>([](NotifyToDevParam& p) { p.patrolStatus = VK_PATROL_END; });
-                        return Bool(VK_SendNotifyToDev(c.login, VK_NOTIFY_PATROL_STATUS, in, c.Struct<SizeOnlyParam>(), kWait));
-                    }}}),
+        SWEPT(NotifyToDevParam, {{.name = "VK_SendNotifyToDev",
+                                  .teach = TeachCommands,
+                                  .call =
+                                      [](Case& c) {
+                                          auto* in = c.Struct<NotifyToDevParam>(
+                                              [](NotifyToDevParam& p) { p.patrolStatus = VK_PATROL_END; });
+                                          return Bool(VK_SendNotifyToDev(c.login, VK_NOTIFY_PATROL_STATUS, in,
+                                                                         c.Struct<SizeOnlyParam>(), kWait));
+                                      }}}),
         SWEPT(SizeOnlyParam, {{.name = "VK_ControlDevice, VK_CONTROL_REMOVE_ALL_WPAN_DEVICES",
                                .teach = TeachCommands,
                                .call = Control<SizeOnlyParam>(VK_CONTROL_REMOVE_ALL_WPAN_DEVICES),
@@ -168,8 +176,8 @@ std::vector<Row> ControlRows() {
                                  .refusalError = VK_ERROR_FAILED}}),
         SWEPT(TalkControlParam, {{.name = "VK_ControlDevice, VK_CONTROL_REMOTE_TALK",
                                   .teach = TeachCommands,
-                                  .call = Control<TalkControlParam>(VK_CONTROL_REMOTE_TALK,
-                                                                    [](TalkControlParam& p) { p.action = 1; }),
+                                  .call = Control<TalkControlParam>(
+                                      VK_CONTROL_REMOTE_TALK, [](TalkControlParam& p) { p.action = 1; }),
                                   .refusedMethod = "VideoTalkPeer.remoteTalkControl",
                                   .refusalError = VK_ERROR_BAD_REPLY}}),
         SWEPT(SafeLevelParam, {{.name = "VK_ControlDevice, VK_CONTROL_SET_SAFETY_LEVEL",
@@ -177,7 +185,8 @@ std::vector<Row> ControlRows() {
                                 .call = Control<SafeLevelParam>(VK_CONTROL_SET_SAFETY_LEVEL,
                                                                 [](SafeLevelParam& p) { p.level = 7; })}}),
         WITHIN(DeliveryFileEntry, DeliveryFileParam, "an entry of a play list, which is read whole"),
-        WITHIN(DateTimeFields, DeliveryFileParam, "a time of the play list and of lock users, both read whole"),
+        WITHIN(DateTimeFields, DeliveryFileParam,
+               "a time of the play list and of lock users, both read whole"),
         SWEPT(DeliveryFileParam, {{.name = "VK_ControlDevice, VK_CONTROL_DELIVER_FILES",
                                    .teach = TeachCommands,
                                    .call = Control<DeliveryFileParam>(VK_CONTROL_DELIVER_FILES, ADelivery),

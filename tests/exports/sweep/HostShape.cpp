@@ -112,7 +112,8 @@ void CopyWithin(const Layout& layout, const Rules& rules, const std::byte* from,
             if (fromSize == 0 || toSize == 0 || fromAt + fromSize > fromLimit || toAt + toSize > toLimit)
                 continue;
             if (sizesTarget) std::memcpy(to + toAt, &toInner.dwSize, kSizeWord);
-            CopyWithin(nested, {}, from + fromAt, fromInner, fromSize, to + toAt, toInner, toSize, partial, fill);
+            CopyWithin(nested, {}, from + fromAt, fromInner, fromSize, to + toAt, toInner, toSize, partial,
+                       fill);
             continue;
         }
         const size_t fromStride = fromPlaced.strides[i];
@@ -147,7 +148,8 @@ Placement Place(const Layout& layout, const Shape& shape) {
         placed.offsets.push_back(static_cast<size_t>(static_cast<ptrdiff_t>(member.offset) + shift));
         size_t stride = member.elementSize;
         if (IsList(member)) {
-            if (const auto inner = shape.inner.find(i); inner != shape.inner.end()) stride = inner->second.dwSize;
+            if (const auto inner = shape.inner.find(i); inner != shape.inner.end())
+                stride = inner->second.dwSize;
             shift += static_cast<ptrdiff_t>(EntriesOf(member) * stride) - static_cast<ptrdiff_t>(member.size);
         }
         placed.strides.push_back(stride);
@@ -181,12 +183,16 @@ void Copy(const Layout& layout, const Rules& rules, const std::byte* from, const
         if (end > kSizeWord) std::memcpy(to + kSizeWord, from + kSizeWord, end - kSizeWord);
         return;
     }
-    CopyWithin(layout, rules, from, fromShape, LimitOf(fromShape), to, toShape, LimitOf(toShape), partial, false);
+    CopyWithin(layout, rules, from, fromShape, LimitOf(fromShape), to, toShape, LimitOf(toShape), partial,
+               false);
 }
 
-void Fill(const Layout& layout, const Rules& rules, const std::byte* ours, std::byte* host, const Shape& shape) {
-    Copy(layout, rules, ours, CurrentShape(layout), host, shape, Partial::kEntries);
-    if (rules.whole || rules.block) return;
+void Fill(const Layout& layout, const Rules& rules, const std::byte* ours, std::byte* host,
+          const Shape& shape) {
+    if (rules.whole || rules.block) {
+        Copy(layout, rules, ours, CurrentShape(layout), host, shape, Partial::kEntries);
+        return;
+    }
     CopyWithin(layout, rules, ours, CurrentShape(layout), layout.size, host, shape, LimitOf(shape),
                Partial::kEntries, true);
 }
@@ -206,7 +212,8 @@ std::string DescribeOffset(const Layout& layout, const Shape& shape, size_t offs
     for (size_t i = layout.members.size(); i-- > 0;) {
         if (placed.offsets[i] > offset) continue;
         const MemberLayout& member = layout.members[i];
-        text << "member " << i + 1 << " of " << layout.members.size() << " (our offset " << member.offset << ")";
+        text << "member " << i + 1 << " of " << layout.members.size() << " (our offset " << member.offset
+             << ")";
         const size_t into = offset - placed.offsets[i];
         if (member.nested) {
             const Shape inner = InnerShape(shape, i, *member.nested);

@@ -88,7 +88,8 @@ void Copy(const Layout& layout, const Rules& rules, const std::byte* from, const
 
 // Writes into a host's image each of our members that its memory holds, as a host fills its structure: also
 // those of a nested structure whose dwSize does not cover them.
-void Fill(const Layout& layout, const Rules& rules, const std::byte* ours, std::byte* host, const Shape& shape);
+void Fill(const Layout& layout, const Rules& rules, const std::byte* ours, std::byte* host,
+          const Shape& shape);
 
 // The members of our layout, each with its end, for messages: "member 3 (bytes 16-20)".
 std::string DescribeOffset(const Layout& layout, const Shape& shape, size_t offset);

@@ -51,7 +51,8 @@ Call OnPlay(VK_BOOL (*operation)(VK_HANDLE, Param*), Prepare<std::remove_const_t
 }
 
 std::string TempFile(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(::getpid()))).string();
+    return (std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(::getpid())))
+        .string();
 }
 
 // The talk peer of the current test's device.
@@ -85,7 +86,8 @@ void PcmAudio(TalkAudioFormat& format) {
 }
 
 // A talk of the login, without local audio, set up as `configure` says.
-Outcome WithTalk(Case& c, const std::function<void()>& configure, const std::function<Outcome(VK_HANDLE)>& use) {
+Outcome WithTalk(Case& c, const std::function<void()>& configure,
+                 const std::function<Outcome(VK_HANDLE)>& use) {
     VK_SetDeviceMode(c.login, VK_DEVICE_MODE_TALK_WITHOUT_AUDIO, nullptr);
     auto audio = VELKOR::MakeVersioned<TalkAudioFormat>();
     PcmAudio(audio);
@@ -119,17 +121,17 @@ Call TalkSetting(int32_t mode, Prepare<Setting> prepare) {
 
 std::vector<Row> MediaRows() {
     return {
-        SWEPT(RealPlayUrlQuery,
-              {{.name = "VK_QueryRealPlayURL",
-                .call =
-                    [](Case& c) {
-                        auto* query = c.Struct<RealPlayUrlQuery>([](RealPlayUrlQuery& q) {
-                            q.channel = 1;
-                            q.subtype = 1;
-                        });
-                        return Bool(VK_QueryRealPlayURL(c.login, query, c.Struct<RealPlayUrl>()));
-                    },
-                .rules = {.whole = true}}}),
+        SWEPT(RealPlayUrlQuery, {{.name = "VK_QueryRealPlayURL",
+                                  .call =
+                                      [](Case& c) {
+                                          auto* query = c.Struct<RealPlayUrlQuery>([](RealPlayUrlQuery& q) {
+                                              q.channel = 1;
+                                              q.subtype = 1;
+                                          });
+                                          return Bool(
+                                              VK_QueryRealPlayURL(c.login, query, c.Struct<RealPlayUrl>()));
+                                      },
+                                  .rules = {.whole = true}}}),
         SWEPT(RealPlayUrl,
               {{.name = "VK_QueryRealPlayURL",
                 .call =
@@ -138,71 +140,87 @@ std::vector<Row> MediaRows() {
                         return Bool(VK_QueryRealPlayURL(c.login, query, c.Struct<RealPlayUrl>()));
                     },
                 .rules = {.whole = true},
-                .expect = [](Case& c) { EXPECT_NE(std::string(c.Subject<RealPlayUrl>().url).find("rtsp://"), std::string::npos); }}}),
-        SWEPT(RealPlayParam,
-              {{.name = "VK_RealPlay",
-                .call = [](Case& c) { return WithPlay(c, nullptr, [](VK_HANDLE) { return Outcome{.ok = true}; }); }}}),
-        SWEPT(VideoEffectParam,
-              {{.name = "VK_ClientSetVideoEffect",
-                .call = OnPlay<const VideoEffectParam>(VK_ClientSetVideoEffect,
-                                                       [](VideoEffectParam& e) {
-                                                           e.brightness = 11;
-                                                           e.contrast = 21;
-                                                           e.hue = 31;
-                                                           e.saturation = 41;
-                                                       })},
-               {.name = "VK_ClientGetVideoEffect", .call = OnPlay<VideoEffectParam>(VK_ClientGetVideoEffect, {})}}),
-        SWEPT(FluencyParam, {{.name = "VK_AdjustFluency",
-                              .call = OnPlay<const FluencyParam>(VK_AdjustFluency, [](FluencyParam& f) { f.level = 3; })}}),
-        SWEPT(SaveRealDataParam,
-              {{.name = "VK_SaveRealData",
-                .call =
+                .expect =
                     [](Case& c) {
-                        static const std::string path = TempFile("sweep-save-");
-                        return WithPlay(c, nullptr, [&](VK_HANDLE play) {
-                            const Outcome outcome =
-                                Bool(VK_SaveRealData(play, c.Struct<SaveRealDataParam>([](SaveRealDataParam& s) {
-                                    s.path = path.c_str();
-                                })));
-                            VK_StopSaveRealData(play);
-                            std::remove(path.c_str());
-                            return outcome;
-                        });
+                        EXPECT_NE(std::string(c.Subject<RealPlayUrl>().url).find("rtsp://"),
+                                  std::string::npos);
                     }}}),
+        SWEPT(RealPlayParam, {{.name = "VK_RealPlay",
+                               .call =
+                                   [](Case& c) {
+                                       return WithPlay(c, nullptr,
+                                                       [](VK_HANDLE) { return Outcome{.ok = true}; });
+                                   }}}),
+        SWEPT(VideoEffectParam, {{.name = "VK_ClientSetVideoEffect",
+                                  .call = OnPlay<const VideoEffectParam>(VK_ClientSetVideoEffect,
+                                                                         [](VideoEffectParam& e) {
+                                                                             e.brightness = 11;
+                                                                             e.contrast = 21;
+                                                                             e.hue = 31;
+                                                                             e.saturation = 41;
+                                                                         })},
+                                 {.name = "VK_ClientGetVideoEffect",
+                                  .call = OnPlay<VideoEffectParam>(VK_ClientGetVideoEffect, {})}}),
+        SWEPT(FluencyParam,
+              {{.name = "VK_AdjustFluency",
+                .call = OnPlay<const FluencyParam>(VK_AdjustFluency, [](FluencyParam& f) { f.level = 3; })}}),
+        SWEPT(SaveRealDataParam, {{.name = "VK_SaveRealData",
+                                   .call =
+                                       [](Case& c) {
+                                           static const std::string path = TempFile("sweep-save-");
+                                           return WithPlay(c, nullptr, [&](VK_HANDLE play) {
+                                               const Outcome outcome = Bool(VK_SaveRealData(
+                                                   play,
+                                                   c.Struct<SaveRealDataParam>(
+                                                       [](SaveRealDataParam& s) { s.path = path.c_str(); })));
+                                               VK_StopSaveRealData(play);
+                                               std::remove(path.c_str());
+                                               return outcome;
+                                           });
+                                       }}}),
         SWEPT(CapturePictureParam,
               {{.name = "VK_CapturePicture, before any picture",
-                .call = OnPlay<const CapturePictureParam>(VK_CapturePicture,
-                                                          [](CapturePictureParam& p) { p.path = "/nonexistent/a.bmp"; }),
+                .call = OnPlay<const CapturePictureParam>(
+                    VK_CapturePicture, [](CapturePictureParam& p) { p.path = "/nonexistent/a.bmp"; }),
                 .currentError = VK_ERROR_CAPTURE}}),
         UNSWEPT(DecodedFrame, "the library's picture for the host's decode callback, valid while it runs"),
-        UNSWEPT(DecodedFrameInfo, "the library's description for the host's decode callback, valid while it runs"),
+        UNSWEPT(DecodedFrameInfo,
+                "the library's description for the host's decode callback, valid while it runs"),
 
         // Talk.
-        SWEPT(StartTalkParam,
-              {{.name = "VK_StartTalk",
+        SWEPT(StartTalkParam, {{.name = "VK_StartTalk",
+                                .teach = TeachTalk,
+                                .call =
+                                    [](Case& c) {
+                                        return WithTalk(
+                                            c, [] {}, [](VK_HANDLE) { return Outcome{.ok = true}; });
+                                    },
+                                .refusedMethod = "VideoTalkPeer.invite",
+                                .refusalError = VK_ERROR_FAILED}}),
+        SWEPT(TalkDataParam, {{.name = "VK_SendTalkData, once the device has answered",
+                               .teach = TeachTalk,
+                               .call =
+                                   [](Case& c) {
+                                       return WithTalk(
+                                           c, [] {},
+                                           [&](VK_HANDLE talk) {
+                                               const int before = talkStates;
+                                               Peer()->PushState("Answer");
+                                               if (!WaitUntil([&] { return talkStates > before; }))
+                                                   return Outcome{};
+                                               static const std::string audio(160, 'a');
+                                               return Bool(VK_SendTalkData(
+                                                   talk, c.Struct<TalkDataParam>([](TalkDataParam& p) {
+                                                       p.data =
+                                                           reinterpret_cast<const uint8_t*>(audio.data());
+                                                       p.length = static_cast<uint32_t>(audio.size());
+                                                   })));
+                                           });
+                                   }}}),
+        SWEPT(TalkAudioFormat,
+              {{.name = "VK_SetDeviceMode, VK_DEVICE_MODE_AUDIO_FORMAT, and a talk",
                 .teach = TeachTalk,
-                .call = [](Case& c) { return WithTalk(c, [] {}, [](VK_HANDLE) { return Outcome{.ok = true}; }); },
-                .refusedMethod = "VideoTalkPeer.invite",
-                .refusalError = VK_ERROR_FAILED}}),
-        SWEPT(TalkDataParam,
-              {{.name = "VK_SendTalkData, once the device has answered",
-                .teach = TeachTalk,
-                .call =
-                    [](Case& c) {
-                        return WithTalk(c, [] {}, [&](VK_HANDLE talk) {
-                            const int before = talkStates;
-                            Peer()->PushState("Answer");
-                            if (!WaitUntil([&] { return talkStates > before; })) return Outcome{};
-                            static const std::string audio(160, 'a');
-                            return Bool(VK_SendTalkData(talk, c.Struct<TalkDataParam>([](TalkDataParam& p) {
-                                p.data = reinterpret_cast<const uint8_t*>(audio.data());
-                                p.length = static_cast<uint32_t>(audio.size());
-                            })));
-                        });
-                    }}}),
-        SWEPT(TalkAudioFormat, {{.name = "VK_SetDeviceMode, VK_DEVICE_MODE_AUDIO_FORMAT, and a talk",
-                                 .teach = TeachTalk,
-                                 .call = TalkSetting<TalkAudioFormat>(VK_DEVICE_MODE_AUDIO_FORMAT, PcmAudio)}}),
+                .call = TalkSetting<TalkAudioFormat>(VK_DEVICE_MODE_AUDIO_FORMAT, PcmAudio)}}),
         SWEPT(TalkVideoFormat, {{.name = "VK_SetDeviceMode, VK_DEVICE_MODE_VIDEO_FORMAT, and a talk",
                                  .teach = TeachTalk,
                                  .call = TalkSetting<TalkVideoFormat>(VK_DEVICE_MODE_VIDEO_FORMAT,
@@ -210,16 +228,15 @@ std::vector<Row> MediaRows() {
                                                                           v.compression = 5;
                                                                           v.frequency = 90000;
                                                                       })}}),
-        SWEPT(BroadcastParam,
-              {{.name = "VK_SetDeviceMode, VK_DEVICE_MODE_BROADCAST",
-                .call =
-                    [](Case& c) {
-                        auto* in = c.Struct<BroadcastParam>([](BroadcastParam& b) {
-                            Text(b.address, "239.0.0.9");
-                            b.port = 40000;
-                        });
-                        return Bool(VK_SetDeviceMode(c.login, VK_DEVICE_MODE_BROADCAST, in));
-                    }}}),
+        SWEPT(BroadcastParam, {{.name = "VK_SetDeviceMode, VK_DEVICE_MODE_BROADCAST",
+                                .call =
+                                    [](Case& c) {
+                                        auto* in = c.Struct<BroadcastParam>([](BroadcastParam& b) {
+                                            Text(b.address, "239.0.0.9");
+                                            b.port = 40000;
+                                        });
+                                        return Bool(VK_SetDeviceMode(c.login, VK_DEVICE_MODE_BROADCAST, in));
+                                    }}}),
     };
 }
 

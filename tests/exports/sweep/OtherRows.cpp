@@ -36,7 +36,8 @@ void TeachDevice(SimulatedDevice& device) {
         caps["ModuleCaps"]["SmartLocker"].append(row);
     }
     device.Answer("LowRateWPAN.getCaps", caps);
-    device.Answer("userAuth.getClassify", R"({"list": {"Monitor_03": "AuthPtzCtr", "PTZ_12": "AuthSysCfg"}})");
+    device.Answer("userAuth.getClassify",
+                  R"({"list": {"Monitor_03": "AuthPtzCtr", "PTZ_12": "AuthSysCfg"}})");
 }
 
 void TeachFiles(SimulatedDevice& device) {
@@ -64,7 +65,8 @@ void TeachWireless(SimulatedDevice& device) {
          "Channel": 3, "Mode": "Normal", "SenseMethod": "GasSensor", "TaskID": 9, "RoomNo": "101", "MaxFp": 5,
          "MaxCard": 6, "MaxPwd": 7},
         {"ID": 7, "Type": "SmartLock", "Name": "Door", "SN": "S2"}]})");
-    device.Answer("LowRateWPAN.getWirelessDevSignal", R"({"info": [{"SN": "A", "Signal": -40}, {"SN": "B", "Signal": -70}]})");
+    device.Answer("LowRateWPAN.getWirelessDevSignal",
+                  R"({"info": [{"SN": "A", "Signal": -40}, {"SN": "B", "Signal": -70}]})");
     device.Answer("LowRateWPAN.attach", R"({"SID": 55})");
     device.Answer("LowRateWPAN.detach");
 }
@@ -96,12 +98,15 @@ Call SetupConfig() {
 }
 
 Call GetTime() {
-    return [](Case& c) { return Bool(VK_GetDeviceTime(c.login, c.Struct<SizeOnlyParam>(), c.Struct<DeviceTimeParam>(), kWait)); };
+    return [](Case& c) {
+        return Bool(VK_GetDeviceTime(c.login, c.Struct<SizeOnlyParam>(), c.Struct<DeviceTimeParam>(), kWait));
+    };
 }
 
 Call SetTime() {
     return [](Case& c) {
-        auto* in = c.Struct<DeviceTimeParam>([](DeviceTimeParam& p) { p.time = {sizeof(NetTime), 2024, 2, 29, 23, 59, 7, 0}; });
+        auto* in = c.Struct<DeviceTimeParam>(
+            [](DeviceTimeParam& p) { p.time = {sizeof(NetTime), 2024, 2, 29, 23, 59, 7, 0}; });
         return Bool(VK_SetDeviceTime(c.login, in, c.Struct<SizeOnlyParam>(), kWait));
     };
 }
@@ -109,8 +114,8 @@ Call SetTime() {
 Call QueryWpanConfig() {
     return [](Case& c) {
         auto* items = c.Array<WpanConfigItem>(2);
-        return Bool(VK_QueryWPANConfig(c.login, VK_WPAN_CONFIG_ACCESS_WORK_MODE, "SN1", items, c.LengthOf(items), kWait,
-                                       nullptr));
+        return Bool(VK_QueryWPANConfig(c.login, VK_WPAN_CONFIG_ACCESS_WORK_MODE, "SN1", items,
+                                       c.LengthOf(items), kWait, nullptr));
     };
 }
 
@@ -232,12 +237,14 @@ Call LogCount() {
 Call StartUpgrade() {
     return [](Case& c) {
         static const std::string path = [] {
-            const auto file = std::filesystem::temp_directory_path() / ("sweep-image-" + std::to_string(::getpid()));
+            const auto file =
+                std::filesystem::temp_directory_path() / ("sweep-image-" + std::to_string(::getpid()));
             std::ofstream(file, std::ios::binary) << std::string(100, 'I');
             return file.string();
         }();
         auto* in = c.Struct<UpgradeStartParam>([](UpgradeStartParam& p) { p.filePath = path.c_str(); });
-        return Opened(VK_StartUpgrade(c.login, in, nullptr, kWait), [](VK_HANDLE upgrade) { VK_StopUpgrade(upgrade); });
+        return Opened(VK_StartUpgrade(c.login, in, nullptr, kWait),
+                      [](VK_HANDLE upgrade) { VK_StopUpgrade(upgrade); });
     };
 }
 
@@ -275,14 +282,16 @@ std::vector<Row> OtherRows() {
                 .refusalError = VK_ERROR_BAD_REPLY,
                 .expect = [](Case& c) { EXPECT_GT(c.Subject<QueryConfigResult>().returnedLength, 0); }}}),
         SWEPT(SetupConfigParam, {{.name = "VK_SetupConfig", .teach = TeachDevice, .call = SetupConfig()}}),
-        SWEPT(SetupConfigResult,
-              {{.name = "VK_SetupConfig",
-                .teach = TeachDevice,
-                .call = SetupConfig(),
-                .refusedMethod = "configManager.setConfig",
-                .refusalError = VK_ERROR_FAILED,
-                .expect =
-                    [](Case& c) { EXPECT_EQ(c.Subject<SetupConfigResult>().optionFlags, VK_CONFIG_NEED_REBOOT); }}}),
+        SWEPT(SetupConfigResult, {{.name = "VK_SetupConfig",
+                                   .teach = TeachDevice,
+                                   .call = SetupConfig(),
+                                   .refusedMethod = "configManager.setConfig",
+                                   .refusalError = VK_ERROR_FAILED,
+                                   .expect =
+                                       [](Case& c) {
+                                           EXPECT_EQ(c.Subject<SetupConfigResult>().optionFlags,
+                                                     VK_CONFIG_NEED_REBOOT);
+                                       }}}),
         SWEPT(DeviceTimeParam,
               {{.name = "VK_GetDeviceTime",
                 .teach = TeachDevice,
@@ -295,19 +304,25 @@ std::vector<Row> OtherRows() {
                 .call = SetTime(),
                 .refusedMethod = "global.setCurrentTime",
                 .refusalError = VK_ERROR_FAILED}}),
-        SWEPT(WpanConfigItem,
-              {{.name = "VK_QueryWPANConfig",
-                .teach = TeachDevice,
-                .call = QueryWpanConfig(),
-                .lengthBound = true,
-                .expect =
-                    [](Case& c) { EXPECT_EQ((&c.Subject<WpanConfigItem>())[1].accessWorkMode, VK_ACCESS_WORK_MODE_NORMAL); }}}),
+        SWEPT(WpanConfigItem, {{.name = "VK_QueryWPANConfig",
+                                .teach = TeachDevice,
+                                .call = QueryWpanConfig(),
+                                .lengthBound = true,
+                                .expect =
+                                    [](Case& c) {
+                                        EXPECT_EQ((&c.Subject<WpanConfigItem>())[1].accessWorkMode,
+                                                  VK_ACCESS_WORK_MODE_NORMAL);
+                                    }}}),
 
         // Capabilities.
-        SWEPT(NewSystemInfoParam, {{.name = "VK_QueryNewSystemInfo", .teach = TeachDevice, .call = CapsByName()}}),
-        SWEPT(DevCapsParam, {{.name = "VK_GetDevCaps, VK_DEV_CAPS_WPAN", .teach = TeachDevice, .call = WpanCaps()}}),
-        SWEPT(WpanCapsQuery,
-              {{.name = "VK_GetDevCaps, VK_DEV_CAPS_WPAN", .teach = TeachDevice, .call = WpanCaps(), .rules = {.whole = true}}}),
+        SWEPT(NewSystemInfoParam,
+              {{.name = "VK_QueryNewSystemInfo", .teach = TeachDevice, .call = CapsByName()}}),
+        SWEPT(DevCapsParam,
+              {{.name = "VK_GetDevCaps, VK_DEV_CAPS_WPAN", .teach = TeachDevice, .call = WpanCaps()}}),
+        SWEPT(WpanCapsQuery, {{.name = "VK_GetDevCaps, VK_DEV_CAPS_WPAN",
+                               .teach = TeachDevice,
+                               .call = WpanCaps(),
+                               .rules = {.whole = true}}}),
         WITHIN(WpanModuleCaps, WpanCapsResult, "a row of the capabilities, each copied whole"),
         SWEPT(WpanCapsResult,
               {{.name = "VK_GetDevCaps, VK_DEV_CAPS_WPAN",
@@ -323,7 +338,8 @@ std::vector<Row> OtherRows() {
                 .teach = TeachDevice,
                 .call =
                     [](Case& c) {
-                        return Bool(VK_GetAuthClassifyList(c.login, nullptr, c.Struct<AuthClassifyList>(), kWait));
+                        return Bool(
+                            VK_GetAuthClassifyList(c.login, nullptr, c.Struct<AuthClassifyList>(), kWait));
                     },
                 .rules = {.whole = true},
                 .refusedMethod = "userAuth.getClassify",
@@ -344,35 +360,37 @@ std::vector<Row> OtherRows() {
                 .call = FileList(),
                 .fixedStride = true,
                 .expect = [](Case& c) { EXPECT_STREQ((&c.Subject<RemoteFileInfo>())[2].name, "c.wav"); }}}),
-        SWEPT(FileListResult,
-              {{.name = "VK_GetFileList",
-                .teach = TeachFiles,
-                .call = FileList(),
-                .refusedMethod = "FileManager.getFileNames",
-                .refusalError = VK_ERROR_FAILED,
-                .expect = [](Case& c) { EXPECT_EQ(c.Subject<FileListResult>().count, 3); }}}),
+        SWEPT(FileListResult, {{.name = "VK_GetFileList",
+                                .teach = TeachFiles,
+                                .call = FileList(),
+                                .refusedMethod = "FileManager.getFileNames",
+                                .refusalError = VK_ERROR_FAILED,
+                                .expect = [](Case& c) { EXPECT_EQ(c.Subject<FileListResult>().count, 3); }}}),
         SWEPT(RemoveFilesParam, {{.name = "VK_RemoveRemoteFiles",
                                   .teach = TeachFiles,
                                   .call = RemoveFiles(),
                                   .refusedMethod = "FileManager.removeFiles",
                                   .refusalError = VK_ERROR_FAILED}}),
-        SWEPT(FileManagerCaps,
-              {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_FILE_MANAGER",
-                .teach = TeachFiles,
-                .call = SystemInfo<FileManagerCaps>(VK_SYSTEM_INFO_FILE_MANAGER),
-                .lengthBound = true,
-                .refusedMethod = "FileManager.getCaps",
-                .refusalError = VK_ERROR_FAILED,
-                .expect = [](Case& c) { EXPECT_EQ(c.Subject<FileManagerCaps>().maxUploadFileSize, 5'000'000'000); }}}),
+        SWEPT(FileManagerCaps, {{.name = "VK_QuerySystemInfo, VK_SYSTEM_INFO_FILE_MANAGER",
+                                 .teach = TeachFiles,
+                                 .call = SystemInfo<FileManagerCaps>(VK_SYSTEM_INFO_FILE_MANAGER),
+                                 .lengthBound = true,
+                                 .refusedMethod = "FileManager.getCaps",
+                                 .refusalError = VK_ERROR_FAILED,
+                                 .expect =
+                                     [](Case& c) {
+                                         EXPECT_EQ(c.Subject<FileManagerCaps>().maxUploadFileSize,
+                                                   5'000'000'000);
+                                     }}}),
 
         // The device's log.
-        SWEPT(LogQueryCondition,
-              {{.name = "VK_QueryLog",
-                .teach = TeachLog,
-                .call = LogPage(),
-                .rules = {.wholeMembers = {OffsetOf(&LogQueryCondition::startTime), OffsetOf(&LogQueryCondition::endTime)}},
-                .refusedMethod = "log.startFind",
-                .refusalError = VK_ERROR_FAILED}}),
+        SWEPT(LogQueryCondition, {{.name = "VK_QueryLog",
+                                   .teach = TeachLog,
+                                   .call = LogPage(),
+                                   .rules = {.wholeMembers = {OffsetOf(&LogQueryCondition::startTime),
+                                                              OffsetOf(&LogQueryCondition::endTime)}},
+                                   .refusedMethod = "log.startFind",
+                                   .refusalError = VK_ERROR_FAILED}}),
         SWEPT(NextLogParam, {{.name = "VK_GetNextLog", .teach = TeachLog, .call = LogPage()}}),
         SWEPT(NextLogResult,
               {{.name = "VK_GetNextLog",
@@ -382,12 +400,11 @@ std::vector<Row> OtherRows() {
                 .refusalError = VK_ERROR_FAILED,
                 .expect = [](Case& c) { EXPECT_EQ(c.Subject<NextLogResult>().returned, 2); }}}),
         WITHIN(LogDetailText, LogItem, "the detail of a record of the device's log"),
-        SWEPT(LogItem,
-              {{.name = "VK_GetNextLog",
-                .teach = TeachLog,
-                .call = LogPage(),
-                .fixedStride = true,
-                .expect = [](Case& c) { EXPECT_STREQ((&c.Subject<LogItem>())[1].type, "Login"); }}}),
+        SWEPT(LogItem, {{.name = "VK_GetNextLog",
+                         .teach = TeachLog,
+                         .call = LogPage(),
+                         .fixedStride = true,
+                         .expect = [](Case& c) { EXPECT_STREQ((&c.Subject<LogItem>())[1].type, "Login"); }}}),
         SWEPT(LogCountResult,
               {{.name = "VK_QueryLogCount",
                 .teach = TeachLog,
@@ -404,14 +421,16 @@ std::vector<Row> OtherRows() {
                          .expect = [](Case& c) { EXPECT_EQ(c.Subject<LogCaps>().maxSize, 1024); }}}),
 
         // Upgrades.
-        SWEPT(UpgradeStartParam,
-              {{.name = "VK_StartUpgrade",
-                .teach = Answer({{"upgrader.prepare", {}}, {"upgrader.cancel", {}}, {"upgrader.getState", {}}}),
-                .call = StartUpgrade(),
-                .refusedMethod = "upgrader.prepare",
-                .refusalError = VK_ERROR_FAILED}}),
+        SWEPT(
+            UpgradeStartParam,
+            {{.name = "VK_StartUpgrade",
+              .teach = Answer({{"upgrader.prepare", {}}, {"upgrader.cancel", {}}, {"upgrader.getState", {}}}),
+              .call = StartUpgrade(),
+              .refusedMethod = "upgrader.prepare",
+              .refusalError = VK_ERROR_FAILED}}),
         UNSWEPT(UpgradeProgress,
-                "the library's report to the host's callback, valid while it runs; no host version reaches the library"),
+                "the library's report to the host's callback, valid while it runs; no host version reaches "
+                "the library"),
 
         // Wireless peripherals.
         SWEPT(WpanCodeIdCount,

@@ -64,8 +64,9 @@ const std::map<int32_t, std::pair<JsonText, JsonText>>& Stored() {
 Teach TeachSet(int32_t recordType) {
     return [recordType](SimulatedDevice& device) {
         const auto& [first, second] = Stored().at(recordType);
-        for (const char* method : {"RecordUpdater.update", "RecordUpdater.updateEx", "RecordUpdater.remove",
-                                   "RecordUpdater.clear", "RecordFinder.startFind", "RecordFinder.stopFind"}) {
+        for (const char* method :
+             {"RecordUpdater.update", "RecordUpdater.updateEx", "RecordUpdater.remove", "RecordUpdater.clear",
+              "RecordFinder.startFind", "RecordFinder.stopFind"}) {
             device.Answer(method);
         }
         device.Answer("RecordUpdater.insert", R"({"recno": 42})");
@@ -147,7 +148,8 @@ template <class Record>
 Rules RecordRules() {
     Rules rules;
     if constexpr (std::is_same_v<Record, RecordAnnouncement>) {
-        rules.wholeMembers = {OffsetOf(&RecordAnnouncement::createTime), OffsetOf(&RecordAnnouncement::issueTime),
+        rules.wholeMembers = {OffsetOf(&RecordAnnouncement::createTime),
+                              OffsetOf(&RecordAnnouncement::issueTime),
                               OffsetOf(&RecordAnnouncement::expiryTime)};
     } else if constexpr (std::is_same_v<Record, RecordAlarmRecord>) {
         rules.wholeMembers = {OffsetOf(&RecordAlarmRecord::createTime)};
@@ -251,7 +253,8 @@ std::vector<Row> RecordRows() {
                 .refusalError = VK_ERROR_FAILED},
                InsertDrive<RecordAccessControlCard>(VK_RECORD_CARD, ACard),
                FindDrive<RecordAccessControlCard>(
-                   VK_RECORD_CARD, [](Case& c) { EXPECT_STREQ((&c.Subject<RecordAccessControlCard>())[1].cardName, "Bob"); }),
+                   VK_RECORD_CARD,
+                   [](Case& c) { EXPECT_STREQ((&c.Subject<RecordAccessControlCard>())[1].cardName, "Bob"); }),
                {.name = "VK_InsertAccessControlCards",
                 .teach = TeachSet(VK_RECORD_CARD),
                 .call = InsertCards(),
@@ -260,7 +263,9 @@ std::vector<Row> RecordRows() {
         SWEPT(RecordAccessControlCustomPassword,
               {ReadDrive<RecordAccessControlCustomPassword>(
                    VK_RECORD_PASSWORD,
-                   [](Case& c) { EXPECT_STREQ(c.Subject<RecordAccessControlCustomPassword>().alarmPassword, "9"); }),
+                   [](Case& c) {
+                       EXPECT_STREQ(c.Subject<RecordAccessControlCustomPassword>().alarmPassword, "9");
+                   }),
                InsertDrive<RecordAccessControlCustomPassword>(VK_RECORD_PASSWORD,
                                                               [](RecordAccessControlCustomPassword& p) {
                                                                   Text(p.userId, "u1");
@@ -269,20 +274,22 @@ std::vector<Row> RecordRows() {
                                                                   p.doors[0] = 2;
                                                               }),
                FindDrive<RecordAccessControlCustomPassword>(VK_RECORD_PASSWORD, {})}),
-        SWEPT(RecordAccessControlCardRec,
-              {ReadDrive<RecordAccessControlCardRec>(
-                   VK_RECORD_CARD_REC,
-                   [](Case& c) { EXPECT_STREQ(c.Subject<RecordAccessControlCardRec>().serialNumber, "SN1"); }),
-               InsertDrive<RecordAccessControlCardRec>(VK_RECORD_CARD_REC,
-                                                       [](RecordAccessControlCardRec& r) {
-                                                           Text(r.cardNumber, "C1");
-                                                           r.door = 2;
-                                                           r.direction = VK_RECORD_DIRECTION_EXIT;
-                                                       }),
-               FindDrive<RecordAccessControlCardRec>(VK_RECORD_CARD_REC, {})}),
+        SWEPT(
+            RecordAccessControlCardRec,
+            {ReadDrive<RecordAccessControlCardRec>(
+                 VK_RECORD_CARD_REC,
+                 [](Case& c) { EXPECT_STREQ(c.Subject<RecordAccessControlCardRec>().serialNumber, "SN1"); }),
+             InsertDrive<RecordAccessControlCardRec>(VK_RECORD_CARD_REC,
+                                                     [](RecordAccessControlCardRec& r) {
+                                                         Text(r.cardNumber, "C1");
+                                                         r.door = 2;
+                                                         r.direction = VK_RECORD_DIRECTION_EXIT;
+                                                     }),
+             FindDrive<RecordAccessControlCardRec>(VK_RECORD_CARD_REC, {})}),
         SWEPT(RecordHoliday,
-              {ReadDrive<RecordHoliday>(VK_RECORD_HOLIDAY,
-                                        [](Case& c) { EXPECT_STREQ(c.Subject<RecordHoliday>().holidayNumber, "H1"); }),
+              {ReadDrive<RecordHoliday>(
+                   VK_RECORD_HOLIDAY,
+                   [](Case& c) { EXPECT_STREQ(c.Subject<RecordHoliday>().holidayNumber, "H1"); }),
                InsertDrive<RecordHoliday>(VK_RECORD_HOLIDAY,
                                           [](RecordHoliday& h) {
                                               h.doorCount = 1;
@@ -291,75 +298,80 @@ std::vector<Row> RecordRows() {
                                           }),
                FindDrive<RecordHoliday>(VK_RECORD_HOLIDAY, {})}),
         SWEPT(RecordVideoTalkContact,
-              {FindDrive<RecordVideoTalkContact>(VK_RECORD_CONTACT, [](Case& c) {
-                  EXPECT_EQ(c.Subject<RecordVideoTalkContact>().slavePort, 5060);
-              })}),
-        SWEPT(RecordVideoTalkLog, {FindDrive<RecordVideoTalkLog>(VK_RECORD_CALL_LOG, [](Case& c) {
-                  EXPECT_STREQ(c.Subject<RecordVideoTalkLog>().picturePath, "/p/2.jpg");
-              })}),
-        SWEPT(RecordRegistarUserState, {FindDrive<RecordRegistarUserState>(VK_RECORD_REGISTRATION, [](Case& c) {
-                  EXPECT_EQ(c.Subject<RecordRegistarUserState>().monitorState, 1);
-              })}),
+              {FindDrive<RecordVideoTalkContact>(
+                  VK_RECORD_CONTACT,
+                  [](Case& c) { EXPECT_EQ(c.Subject<RecordVideoTalkContact>().slavePort, 5060); })}),
+        SWEPT(RecordVideoTalkLog,
+              {FindDrive<RecordVideoTalkLog>(
+                  VK_RECORD_CALL_LOG,
+                  [](Case& c) { EXPECT_STREQ(c.Subject<RecordVideoTalkLog>().picturePath, "/p/2.jpg"); })}),
+        SWEPT(RecordRegistarUserState,
+              {FindDrive<RecordRegistarUserState>(
+                  VK_RECORD_REGISTRATION,
+                  [](Case& c) { EXPECT_EQ(c.Subject<RecordRegistarUserState>().monitorState, 1); })}),
         SWEPT(RecordAnnouncement,
-              {FindDrive<RecordAnnouncement>(VK_RECORD_ANNOUNCEMENT,
-                                             [](Case& c) { EXPECT_STREQ(c.Subject<RecordAnnouncement>().content, "closed"); }),
+              {FindDrive<RecordAnnouncement>(
+                   VK_RECORD_ANNOUNCEMENT,
+                   [](Case& c) { EXPECT_STREQ(c.Subject<RecordAnnouncement>().content, "closed"); }),
                InsertDrive<RecordAnnouncement>(VK_RECORD_ANNOUNCEMENT,
                                                [](RecordAnnouncement& a) {
                                                    Text(a.title, "Lift");
                                                    Text(a.content, "closed");
                                                    a.issueTime = {sizeof(NetTime), 2024, 5, 6, 7, 8, 9, 0};
                                                })}),
-        SWEPT(RecordAlarmRecord, {FindDrive<RecordAlarmRecord>(VK_RECORD_ALARM, [](Case& c) {
-                  EXPECT_STREQ(c.Subject<RecordAlarmRecord>().roomNumber, "101");
-              })}),
+        SWEPT(RecordAlarmRecord,
+              {FindDrive<RecordAlarmRecord>(
+                  VK_RECORD_ALARM,
+                  [](Case& c) { EXPECT_STREQ(c.Subject<RecordAlarmRecord>().roomNumber, "101"); })}),
 
         // Searches.
-        SWEPT(RecordCardFindCondition, {{.name = "VK_FindRecordSet",
-                                         .teach = TeachSet(VK_RECORD_CARD),
-                                         .call = FindWith<RecordCardFindCondition>(VK_RECORD_CARD,
-                                                                                  [](RecordCardFindCondition& f) {
-                                                                                      Text(f.cardNumber, "C1");
-                                                                                      Text(f.userId, "u1");
-                                                                                      f.valid = VK_TRUE;
-                                                                                  }),
-                                         .rules = {.whole = true}}}),
+        SWEPT(RecordCardFindCondition,
+              {{.name = "VK_FindRecordSet",
+                .teach = TeachSet(VK_RECORD_CARD),
+                .call = FindWith<RecordCardFindCondition>(VK_RECORD_CARD,
+                                                          [](RecordCardFindCondition& f) {
+                                                              Text(f.cardNumber, "C1");
+                                                              Text(f.userId, "u1");
+                                                              f.valid = VK_TRUE;
+                                                          }),
+                .rules = {.whole = true}}}),
         SWEPT(RecordPasswordFindCondition,
               {{.name = "VK_FindRecordSet",
                 .teach = TeachSet(VK_RECORD_PASSWORD),
                 .call = FindWith<RecordPasswordFindCondition>(
                     VK_RECORD_PASSWORD, [](RecordPasswordFindCondition& f) { Text(f.userId, "u1"); }),
                 .rules = {.whole = true}}}),
-        SWEPT(RecordCardRecFindCondition,
-              {{.name = "VK_FindRecordSet",
-                .teach = TeachSet(VK_RECORD_CARD_REC),
-                .call = FindWith<RecordCardRecFindCondition>(VK_RECORD_CARD_REC,
-                                                             [](RecordCardRecFindCondition& f) {
-                                                                 Text(f.cardNumber, "C1");
-                                                                 f.start = {sizeof(NetTime), 2024, 1, 1, 0, 0, 0, 0};
-                                                                 f.end = {sizeof(NetTime), 2024, 2, 1, 0, 0, 0, 0};
-                                                                 f.filterByCard = VK_TRUE;
-                                                                 f.filterByTime = VK_TRUE;
-                                                             }),
-                .rules = {.whole = true}}}),
+        SWEPT(RecordCardRecFindCondition, {{.name = "VK_FindRecordSet",
+                                            .teach = TeachSet(VK_RECORD_CARD_REC),
+                                            .call = FindWith<RecordCardRecFindCondition>(
+                                                VK_RECORD_CARD_REC,
+                                                [](RecordCardRecFindCondition& f) {
+                                                    Text(f.cardNumber, "C1");
+                                                    f.start = {sizeof(NetTime), 2024, 1, 1, 0, 0, 0, 0};
+                                                    f.end = {sizeof(NetTime), 2024, 2, 1, 0, 0, 0, 0};
+                                                    f.filterByCard = VK_TRUE;
+                                                    f.filterByTime = VK_TRUE;
+                                                }),
+                                            .rules = {.whole = true}}}),
         SWEPT(RecordContactFindCondition,
               {{.name = "VK_FindRecordSet",
                 .teach = TeachSet(VK_RECORD_CONTACT),
                 .call = FindWith<RecordContactFindCondition>(
                     VK_RECORD_CONTACT, [](RecordContactFindCondition& f) { Text(f.shortNumber, "101"); }),
                 .rules = {.whole = true}}}),
-        SWEPT(RecordCallLogFindCondition,
-              {{.name = "VK_FindRecordSet",
-                .teach = TeachSet(VK_RECORD_CALL_LOG),
-                .call = FindWith<RecordCallLogFindCondition>(VK_RECORD_CALL_LOG,
-                                                             [](RecordCallLogFindCondition& f) {
-                                                                 f.filterByDirection = VK_TRUE;
-                                                                 f.directionCount = 1;
-                                                                 f.directions[0] = VK_CALL_LOG_INCOMING;
-                                                                 f.filterByTime = VK_TRUE;
-                                                                 f.start = {sizeof(NetTime), 2024, 1, 1, 0, 0, 0, 0};
-                                                                 f.end = {sizeof(NetTime), 2024, 2, 1, 0, 0, 0, 0};
-                                                             }),
-                .rules = {.whole = true}}}),
+        SWEPT(RecordCallLogFindCondition, {{.name = "VK_FindRecordSet",
+                                            .teach = TeachSet(VK_RECORD_CALL_LOG),
+                                            .call = FindWith<RecordCallLogFindCondition>(
+                                                VK_RECORD_CALL_LOG,
+                                                [](RecordCallLogFindCondition& f) {
+                                                    f.filterByDirection = VK_TRUE;
+                                                    f.directionCount = 1;
+                                                    f.directions[0] = VK_CALL_LOG_INCOMING;
+                                                    f.filterByTime = VK_TRUE;
+                                                    f.start = {sizeof(NetTime), 2024, 1, 1, 0, 0, 0, 0};
+                                                    f.end = {sizeof(NetTime), 2024, 2, 1, 0, 0, 0, 0};
+                                                }),
+                                            .rules = {.whole = true}}}),
         SWEPT(RecordRegistarFindCondition,
               {{.name = "VK_FindRecordSet",
                 .teach = TeachSet(VK_RECORD_REGISTRATION),
@@ -371,16 +383,16 @@ std::vector<Row> RecordRows() {
                                                                   f.online = 1;
                                                               }),
                 .rules = {.whole = true}}}),
-        SWEPT(RecordTimeFindCondition,
-              {{.name = "VK_FindRecordSet",
-                .teach = TeachSet(VK_RECORD_ALARM),
-                .call = FindWith<RecordTimeFindCondition>(VK_RECORD_ALARM,
-                                                          [](RecordTimeFindCondition& f) {
-                                                              f.filterByTime = VK_TRUE;
-                                                              f.start = {sizeof(NetTime), 2024, 1, 1, 0, 0, 0, 0};
-                                                              f.end = {sizeof(NetTime), 2024, 2, 1, 0, 0, 0, 0};
-                                                          }),
-                .rules = {.whole = true}}}),
+        SWEPT(RecordTimeFindCondition, {{.name = "VK_FindRecordSet",
+                                         .teach = TeachSet(VK_RECORD_ALARM),
+                                         .call = FindWith<RecordTimeFindCondition>(
+                                             VK_RECORD_ALARM,
+                                             [](RecordTimeFindCondition& f) {
+                                                 f.filterByTime = VK_TRUE;
+                                                 f.start = {sizeof(NetTime), 2024, 1, 1, 0, 0, 0, 0};
+                                                 f.end = {sizeof(NetTime), 2024, 2, 1, 0, 0, 0, 0};
+                                             }),
+                                         .rules = {.whole = true}}}),
         SWEPT(RecordFindParam, {{.name = "VK_FindRecordSet",
                                  .teach = TeachSet(VK_RECORD_HOLIDAY),
                                  .call = FindNext<RecordHoliday>(VK_RECORD_HOLIDAY, 3),
@@ -392,21 +404,23 @@ std::vector<Row> RecordRows() {
         SWEPT(RecordFindNextParam, {{.name = "VK_FindNextRecordSet",
                                      .teach = TeachSet(VK_RECORD_HOLIDAY),
                                      .call = FindNext<RecordHoliday>(VK_RECORD_HOLIDAY, 3)}}),
-        SWEPT(RecordFindNextResult, {{.name = "VK_FindNextRecordSet",
-                                      .teach = TeachSet(VK_RECORD_HOLIDAY),
-                                      .call = FindNext<RecordHoliday>(VK_RECORD_HOLIDAY, 3),
-                                      .expect =
-                                          [](Case& c) { EXPECT_EQ(c.Subject<RecordFindNextResult>().returnedCount, 2); }}}),
+        SWEPT(RecordFindNextResult,
+              {{.name = "VK_FindNextRecordSet",
+                .teach = TeachSet(VK_RECORD_HOLIDAY),
+                .call = FindNext<RecordHoliday>(VK_RECORD_HOLIDAY, 3),
+                .expect = [](Case& c) { EXPECT_EQ(c.Subject<RecordFindNextResult>().returnedCount, 2); }}}),
         SWEPT(RecordQuerySizeResult,
               {{.name = "VK_QueryRecordSetSize",
                 .teach = TeachSet(VK_RECORD_HOLIDAY),
                 .call =
                     [](Case& c) {
-                        auto* find = c.Struct<RecordFindParam>([](RecordFindParam& p) { p.recordType = VK_RECORD_HOLIDAY; });
-                        const VK_HANDLE search = VK_FindRecordSet(c.login, find, c.Struct<RecordFindResult>(), kWait);
+                        auto* find = c.Struct<RecordFindParam>(
+                            [](RecordFindParam& p) { p.recordType = VK_RECORD_HOLIDAY; });
+                        const VK_HANDLE search =
+                            VK_FindRecordSet(c.login, find, c.Struct<RecordFindResult>(), kWait);
                         if (!search) return Opened(nullptr, {});
-                        const Outcome outcome =
-                            Bool(VK_QueryRecordSetSize(search, nullptr, c.Struct<RecordQuerySizeResult>(), kWait));
+                        const Outcome outcome = Bool(
+                            VK_QueryRecordSetSize(search, nullptr, c.Struct<RecordQuerySizeResult>(), kWait));
                         VK_FindCloseRecordSet(search);
                         return outcome;
                     },

@@ -104,7 +104,8 @@ Call NetworkSettings() {
 
 Call KeyLength() {
     return [](Case& c) {
-        auto* in = c.Struct<SecureKeyLengthParam>([](SecureKeyLengthParam& p) { p.keyLength = VK_KEY_LENGTH_DEFAULT; });
+        auto* in = c.Struct<SecureKeyLengthParam>(
+            [](SecureKeyLengthParam& p) { p.keyLength = VK_KEY_LENGTH_DEFAULT; });
         return Bool(VK_SetSecureTransmitKeyLength(in, c.Struct<SecureKeyLengthResult>()));
     };
 }
@@ -112,7 +113,8 @@ Call KeyLength() {
 Call OpenLog() {
     return [](Case& c) {
         static const std::string path =
-            (std::filesystem::temp_directory_path() / ("sweep-log-" + std::to_string(::getpid()) + ".log")).string();
+            (std::filesystem::temp_directory_path() / ("sweep-log-" + std::to_string(::getpid()) + ".log"))
+                .string();
         auto* in = c.Struct<LogInfoParam>([](LogInfoParam& p) {
             p.setPath = VK_TRUE;
             Text(p.path, path.c_str());
@@ -128,7 +130,9 @@ Call OpenLog() {
     };
 }
 
-void TeachSession(SimulatedDevice& device) { device.Answer("AccessAppHelper.devSelfTest", R"({"selfTestResult": 2})"); }
+void TeachSession(SimulatedDevice& device) {
+    device.Answer("AccessAppHelper.devSelfTest", R"({"selfTestResult": 2})");
+}
 
 }  // namespace
 
@@ -140,11 +144,14 @@ std::vector<Row> SessionRows() {
         SWEPT(LogInfoParam, {{.name = "VK_LogOpen", .call = OpenLog()}}),
         SWEPT(LoginInParam, {{.name = "VK_Login", .call = Login()}}),
         WITHIN(DeviceTypeInfo, LoginOutParam, "the device's type in a login's result, which travels whole"),
-        SWEPT(LoginOutParam,
-              {{.name = "VK_Login",
-                .call = Login(),
-                .rules = {.wholeMembers = {OffsetOf(&LoginOutParam::deviceType)}},
-                .expect = [](Case& c) { EXPECT_STREQ(c.Subject<LoginOutParam>().deviceType.type, SimulatedDevice::kType); }}}),
+        SWEPT(LoginOutParam, {{.name = "VK_Login",
+                               .call = Login(),
+                               .rules = {.wholeMembers = {OffsetOf(&LoginOutParam::deviceType)}},
+                               .expect =
+                                   [](Case& c) {
+                                       EXPECT_STREQ(c.Subject<LoginOutParam>().deviceType.type,
+                                                    SimulatedDevice::kType);
+                                   }}}),
         SWEPT(StartLoginParam, {{.name = "VK_StartLogin", .call = StartLogin(), .requestsCompared = false}}),
         SWEPT(StartLoginResult, {{.name = "VK_StartLogin", .call = StartLogin(), .requestsCompared = false}}),
         SWEPT(TransmitInParam, {{.name = "VK_TransmitInfo", .call = Transmit()}}),

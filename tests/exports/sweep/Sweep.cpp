@@ -1,7 +1,5 @@
 #include "exports/sweep/Sweep.h"
 
-#include "exports/sweep/Rows.h"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,6 +8,8 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+
+#include "exports/sweep/Rows.h"
 
 namespace velkor_test::sweep {
 namespace {
@@ -37,7 +37,8 @@ std::vector<Json::Value> RequestsOf(SimulatedDevice& device) {
         sent["params"] = request.params;
         if (!request.sealed) {
             for (const std::string& name : request.body.getMemberNames()) {
-                if (name != "id" && name != "session" && name != "object" && name != "params" && name != "method")
+                if (name != "id" && name != "session" && name != "object" && name != "params" &&
+                    name != "method")
                     sent[name] = request.body[name];
             }
         }
@@ -70,6 +71,25 @@ void Settle(VK_HANDLE login) {
     VK_TransmitInfo(login, &in, &out, kWait);
 }
 
+// How the requests of a host differ from those of a host of ours: empty when they do not.
+std::string CompareRequests(const std::vector<Json::Value>& mine, const std::vector<Json::Value>& ours) {
+    std::ostringstream difference;
+    if (mine.size() != ours.size()) {
+        difference << "sends " << mine.size() << " requests where ours sends " << ours.size();
+        for (const auto& request : mine) difference << "\n  " << ToJsonText(request);
+        difference << "\nwhere ours sends";
+        for (const auto& request : ours) difference << "\n  " << ToJsonText(request);
+        return difference.str();
+    }
+    for (size_t i = 0; i < mine.size(); ++i) {
+        if (!SameJson(mine[i], ours[i])) {
+            difference << "sends " << ToJsonText(mine[i]) << "\nwhere ours sends " << ToJsonText(ours[i]);
+            return difference.str();
+        }
+    }
+    return {};
+}
+
 Form Labelled(std::string label, Shape shape, bool newer) {
     return {.label = std::move(label), .shape = std::move(shape), .newer = newer};
 }
@@ -79,6 +99,10 @@ Shape Sized(uint32_t dwSize, size_t bytes, std::map<size_t, Shape> inner = {}) {
 }
 
 bool IsList(const MemberLayout& member) { return member.nested && member.size > member.elementSize; }
+
+// The size of an element of an array in some host's version: the structures begin with a 32-bit word, so
+// every version's size is a multiple of its width.
+bool IsElementSize(uint32_t size) { return size % kSizeWord == 0; }
 
 // Versions of a structure that differ from ours inside it: in a nested structure, or in the entries of a
 // list, one member at a time.
@@ -96,13 +120,14 @@ std::vector<Form> InnerForms(const Layout& layout, const std::set<size_t>& whole
             for (const uint32_t k : BoundarySizes(nested)) {
                 if (k >= nestedSize) continue;
                 const auto end = static_cast<uint32_t>(member.offset + k);
-                forms.push_back(Labelled(name + " of " + std::to_string(k) + " bytes, where the structure ends",
-                                         Sized(end, end, {{i, Sized(k, k)}}), false));
                 forms.push_back(
-                    Labelled(name + " of " + std::to_string(k) + " bytes", Sized(size, size, {{i, Sized(k, k)}}),
-                             false));
+                    Labelled(name + " of " + std::to_string(k) + " bytes, where the structure ends",
+                             Sized(end, end, {{i, Sized(k, k)}}), false));
+                forms.push_back(Labelled(name + " of " + std::to_string(k) + " bytes",
+                                         Sized(size, size, {{i, Sized(k, k)}}), false));
             }
-            forms.push_back(Labelled(name + " without a dwSize", Sized(size, size, {{i, Sized(0, 0)}}), false));
+            forms.push_back(
+                Labelled(name + " without a dwSize", Sized(size, size, {{i, Sized(0, 0)}}), false));
             const uint32_t larger = nestedSize + 64;
             forms.push_back(Labelled(name + " 64 bytes larger than ours, in a structure of ours",
                                      Sized(size, size, {{i, Sized(larger, larger)}}), false));
@@ -112,9 +137,11 @@ std::vector<Form> InnerForms(const Layout& layout, const std::set<size_t>& whole
         }
         std::vector<Form> entries;
         for (const uint32_t k : BoundarySizes(nested)) {
-            if (k != nestedSize) entries.push_back(Labelled(std::to_string(k) + " bytes", Sized(k, k), k > nestedSize));
+            if (k != nestedSize && IsElementSize(k))
+                entries.push_back(Labelled(std::to_string(k) + " bytes", Sized(k, k), k > nestedSize));
         }
         for (Form& inner : InnerForms(nested)) {
+            if (!IsElementSize(inner.shape.dwSize)) continue;
             inner.label = "of ours but for " + inner.label;
             entries.push_back(std::move(inner));
         }
@@ -126,7 +153,8 @@ std::vector<Form> InnerForms(const Layout& layout, const std::set<size_t>& whole
             forms.push_back(Labelled("entries of " + name + " " + entry.label, shape, entry.newer));
             shape.dwSize = full - 1;
             shape.bytes = full - 1;
-            forms.push_back(Labelled("entries of " + name + " " + entry.label + ", one byte short", shape, false));
+            forms.push_back(
+                Labelled("entries of " + name + " " + entry.label + ", one byte short", shape, false));
         }
     }
     return forms;
@@ -288,12 +316,13 @@ Sweeper::Sweeper(SimulatedDevice& device, VK_HANDLE login, const Row& row, const
 Sweeper::Run Sweeper::Once(const Form& form, Role role, Partial partial) {
     device_.Forget();
     Run run;
-    run.memory = std::make_unique<Case>(device_, login_, row_.layout, drive_.rules, drive_.fixedStride, form, role,
-                                        partial);
+    run.memory = std::make_unique<Case>(device_, login_, row_.layout, drive_.rules, drive_.fixedStride, form,
+                                        role, partial);
     run.outcome = drive_.call(*run.memory);
     Settle(login_);
     run.requests = RequestsOf(device_);
-    for (const Case::Region& region : run.memory->regions_) run.intact = run.intact && region.memory->Intact();
+    for (const Case::Region& region : run.memory->regions_)
+        run.intact = run.intact && region.memory->Intact();
     if (role == Role::kHost && run.memory->subjectGiven_) asArray_ = run.memory->subjectArray_;
     return run;
 }
@@ -301,29 +330,17 @@ Sweeper::Run Sweeper::Once(const Form& form, Role role, Partial partial) {
 std::string Sweeper::Compare(const Form& form, const Run& host, const Run& reference, Partial partial) const {
     std::ostringstream difference;
     if (!reference.outcome.ok) {
-        difference << "works where a host of ours with the same members fails (" << ErrorText(reference.outcome.error)
-                   << ")";
+        difference << "works where a host of ours with the same members fails ("
+                   << ErrorText(reference.outcome.error) << ")";
         return difference.str();
     }
     if (host.outcome.value != reference.outcome.value) {
         difference << "returns " << host.outcome.value << " where ours returns " << reference.outcome.value;
         return difference.str();
     }
-    if (!drive_.requestsCompared) {
-        // Only what the host's memory holds counts.
-    } else if (host.requests.size() != reference.requests.size()) {
-        difference << "sends " << host.requests.size() << " requests where ours sends " << reference.requests.size();
-        for (const auto& request : host.requests) difference << "\n  " << ToJsonText(request);
-        difference << "\nwhere ours sends";
-        for (const auto& request : reference.requests) difference << "\n  " << ToJsonText(request);
-        return difference.str();
-    }
-    for (size_t i = 0; drive_.requestsCompared && i < host.requests.size(); ++i) {
-        if (!SameJson(host.requests[i], reference.requests[i])) {
-            difference << "sends " << ToJsonText(host.requests[i]) << "\nwhere ours sends "
-                       << ToJsonText(reference.requests[i]);
-            return difference.str();
-        }
+    if (drive_.requestsCompared) {
+        if (std::string requests = CompareRequests(host.requests, reference.requests); !requests.empty())
+            return requests;
     }
 
     const auto& hostRegions = host.memory->regions_;
@@ -369,14 +386,16 @@ std::string Sweeper::Compare(const Form& form, const Run& host, const Run& refer
                      expected.data() + i * mine.stride, shape, partial);
             }
             // What is written whole may bring its own dwSize.
-            if (drive_.rules.whole) std::memcpy(expected.data(), actual.data(), std::min(kSizeWord, actual.size()));
+            if (drive_.rules.whole)
+                std::memcpy(expected.data(), actual.data(), std::min(kSizeWord, actual.size()));
         }
         if (expected.size() != actual.size()) return "memory of another size than ours";
         const auto [wrong, right] = std::ranges::mismatch(actual, expected);
         if (wrong == actual.end()) continue;
         const size_t at = static_cast<size_t>(wrong - actual.begin());
         difference << "has " << std::hex << std::setfill('0') << std::setw(2) << static_cast<int>(*wrong)
-                   << " where ours has " << std::setw(2) << static_cast<int>(*right) << std::dec << " at byte " << at;
+                   << " where ours has " << std::setw(2) << static_cast<int>(*right) << std::dec
+                   << " at byte " << at;
         if (mine.kind == Case::Kind::kSubject) {
             const size_t stride = std::max<size_t>(mine.stride, 1);
             if (mine.count > 1) difference << " (element " << at / stride << ")";
@@ -410,18 +429,18 @@ void Sweeper::CheckRefusal() {
     EXPECT_TRUE(run.intact) << "wrote past the host's memory";
     EXPECT_FALSE(run.outcome.ok) << "succeeds although the device refuses " << drive_.refusedMethod;
     EXPECT_EQ(run.outcome.error, drive_.refusalError)
-        << "where the device refuses " << drive_.refusedMethod << ": " << ErrorText(run.outcome.error) << ", not "
-        << ErrorText(drive_.refusalError);
+        << "where the device refuses " << drive_.refusedMethod << ": " << ErrorText(run.outcome.error)
+        << ", not " << ErrorText(drive_.refusalError);
 }
 
 void Sweeper::Check(const Form& form) {
     SCOPED_TRACE(form.label);
     const Run host = Once(form, Role::kHost, Partial::kEntries);
-    if (getenv("SWEEP_DEBUG")) fprintf(stderr, "%s: ok %d error %x intact %d\n", form.label.c_str(), host.outcome.ok, host.outcome.error, host.intact);
     EXPECT_TRUE(host.intact) << "wrote past the host's memory";
     if (!form.compared) return;
 
-    const size_t reach = std::min(Covered(form.shape.dwSize), asArray_ ? form.shape.dwSize : form.shape.bytes);
+    const size_t reach =
+        std::min(Covered(form.shape.dwSize), asArray_ ? form.shape.dwSize : form.shape.bytes);
     if (drive_.required > 0 && !drive_.rules.whole && reach < drive_.required) {
         EXPECT_FALSE(host.outcome.ok) << "works for a host whose version lacks a member that it needs";
         if (drive_.requiredError != VK_OK && !host.outcome.ok) {
@@ -460,12 +479,13 @@ std::vector<Form> Sweeper::StructureForms() const {
         forms.push_back(Labelled("dwSize " + std::to_string(size), Sized(size, bytes), size > ours));
     }
     if (drive_.lengthBound) {
-        const size_t firstEnd = layout.members.empty() ? kSizeWord
-                                                       : layout.members.front().offset + layout.members.front().size;
+        const size_t firstEnd =
+            layout.members.empty() ? kSizeWord : layout.members.front().offset + layout.members.front().size;
         for (const size_t bytes : {kSizeWord, firstEnd, layout.size - 1}) {
             if (bytes >= layout.size) continue;
-            forms.push_back(Labelled("dwSize " + std::to_string(ours) + " in " + std::to_string(bytes) + " bytes",
-                                     Sized(ours, bytes), false));
+            forms.push_back(
+                Labelled("dwSize " + std::to_string(ours) + " in " + std::to_string(bytes) + " bytes",
+                         Sized(ours, bytes), false));
         }
     }
     if (!drive_.rules.whole && !drive_.rules.block) {
@@ -479,22 +499,24 @@ std::vector<Form> Sweeper::ArrayForms() const {
     const auto ours = static_cast<uint32_t>(layout.size);
     std::vector<Form> forms;
     for (const uint32_t size : BoundarySizes(layout)) {
-        if (size == ours) continue;
-        Form form = Labelled("elements of " + std::to_string(size) + " bytes", Sized(size, size), size > ours);
+        if (size == ours || !IsElementSize(size)) continue;
+        Form form =
+            Labelled("elements of " + std::to_string(size) + " bytes", Sized(size, size), size > ours);
         // Where such elements lie at our stride is the implementer's choice: only the guards are watched.
         form.compared = !drive_.fixedStride;
         forms.push_back(std::move(form));
     }
     if (!drive_.fixedStride && !drive_.rules.whole) {
         for (Form& form : InnerForms(layout, drive_.rules.wholeMembers)) {
-            if (form.shape.dwSize < kSizeWord) continue;
+            if (!IsElementSize(form.shape.dwSize)) continue;
             form.label = "elements with " + form.label;
             forms.push_back(std::move(form));
         }
     }
     if (drive_.lengthBound) {
         for (const size_t bytes : {kSizeWord, layout.size - 1, layout.size + layout.size / 2}) {
-            Form form = Labelled("an array of " + std::to_string(bytes) + " bytes", CurrentShape(layout), false);
+            Form form =
+                Labelled("an array of " + std::to_string(bytes) + " bytes", CurrentShape(layout), false);
             form.arrayBytes = bytes;
             forms.push_back(std::move(form));
         }

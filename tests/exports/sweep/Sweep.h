@@ -63,8 +63,8 @@ enum class Role { kHost, kReference };
 
 class Case {
 public:
-    Case(SimulatedDevice& simulated, VK_HANDLE handle, const Layout* subject, const Rules& rules, bool fixedStride,
-         const Form& form, Role role, Partial partial);
+    Case(SimulatedDevice& simulated, VK_HANDLE handle, const Layout* subject, const Rules& rules,
+         bool fixedStride, const Form& form, Role role, Partial partial);
     Case(const Case&) = delete;
     Case& operator=(const Case&) = delete;
 
@@ -73,7 +73,8 @@ public:
     T* Struct(const std::function<void(T&)>& prepare = {}) {
         const auto prepared = VELKOR::NewVersioned<T>();
         if (prepare) prepare(*prepared);
-        return static_cast<T*>(StructMemory(VELKOR::kLayoutOf<T>, reinterpret_cast<std::byte*>(prepared.get())));
+        return static_cast<T*>(
+            StructMemory(VELKOR::kLayoutOf<T>, reinterpret_cast<std::byte*>(prepared.get())));
     }
 
     // Host memory for `count` Ts, which lie as far apart as the first one's dwSize says.
@@ -96,8 +97,8 @@ public:
         return static_cast<T*>(PlainMemory(count * sizeof(T)));
     }
 
-    // Zeroed host memory whose contents the sweep does not compare, such as a buffer for a reply's text, which
-    // carries the request's own id; only its guard bytes are watched.
+    // Zeroed host memory whose contents the sweep does not compare, such as a buffer for a reply's text,
+    // which carries the request's own id; only its guard bytes are watched.
     template <class T = char>
     T* Buffer(size_t count) {
         return static_cast<T*>(UncomparedMemory(count * sizeof(T)));

@@ -14,8 +14,9 @@ constexpr const char* kUsers = R"({"users": [
      "AuthorityDetail": {"AccessControl": [7]}}]})";
 
 void TeachUsers(SimulatedDevice& device) {
-    for (const char* method : {"userManager.addGroup", "userManager.modifyGroup", "userManager.addUser",
-                               "userManager.modifyUser", "userManager.modifyPassword", "userManager.blockPeer"}) {
+    for (const char* method :
+         {"userManager.addGroup", "userManager.modifyGroup", "userManager.addUser", "userManager.modifyUser",
+          "userManager.modifyPassword", "userManager.blockPeer"}) {
         device.Answer(method);
     }
     device.Answer("userManager.getUserInfoAll", kUsers);
@@ -28,8 +29,9 @@ void TeachUsers(SimulatedDevice& device) {
                        "AuthorityDetail": {"Bypass": [1, 2]}},
                       {"Id": 3, "Name": "user", "AuthorityList": ["Monitor_01"]}])");
     device.Answer("userManager.getAuthorityList", R"(["Monitor_01", "Config", "Account"])");
-    device.Answer("userManager.getActiveUserInfoAll",
-                  R"({"users": [{"Id": 8, "Name": "admin", "Group": "admin", "GroupLevel": 1, "ClientType": "Web",
+    device.Answer(
+        "userManager.getActiveUserInfoAll",
+        R"({"users": [{"Id": 8, "Name": "admin", "Group": "admin", "GroupLevel": 1, "ClientType": "Web",
                                  "ClientAddress": "127.0.0.1", "LoginTime": "2024-05-06 07:08:09"},
                                 {"Id": 9, "Name": "op", "ClientType": "Sdk", "LoginTime": "2024-05-07 01:02:03"}]})");
 }
@@ -111,8 +113,9 @@ std::vector<Row> UserRows() {
                 .refusalError = VK_ERROR_FAILED},
                {.name = "VK_OperateUser, VK_USER_GET_USER_INFO",
                 .teach = TeachUsers,
-                .call = Operate(VK_USER_GET_USER_INFO,
-                                [](Case& c) { return c.Struct<UserInfo>([](UserInfo& u) { Text(u.name, "guest"); }); }),
+                .call = Operate(
+                    VK_USER_GET_USER_INFO,
+                    [](Case& c) { return c.Struct<UserInfo>([](UserInfo& u) { Text(u.name, "guest"); }); }),
                 .refusedMethod = "userManager.getUserInfo",
                 .refusalError = VK_ERROR_FAILED,
                 .expect =
@@ -160,40 +163,39 @@ std::vector<Row> UserRows() {
                                         EXPECT_STREQ(users[0].clientAddress, "127.0.0.1");
                                         EXPECT_EQ(users[1].loginTime.second, 3);
                                     }}}),
-        SWEPT(UserAuthorityItem, {{.name = "VK_GetUserAuthorityList",
-                                   .teach = TeachUsers,
-                                   .call = List(VK_GetUserAuthorityList, 4),
-                                   .refusedMethod = "userManager.getAuthorityList",
-                                   .refusalError = VK_ERROR_FAILED,
-                                   .expect =
-                                       [](Case& c) {
-                                           EXPECT_STREQ((&c.Subject<UserAuthorityItem>())[2].name, "Account");
-                                       }}}),
-        SWEPT(OperateUserParam,
-              {{.name = "VK_OperateUser, VK_USER_BLOCK_PEER",
+        SWEPT(UserAuthorityItem,
+              {{.name = "VK_GetUserAuthorityList",
                 .teach = TeachUsers,
-                .call =
-                    [](Case& c) {
-                        auto* block = c.Struct<BlockPeerParam>([](BlockPeerParam& p) {
-                            p.peerId = 9;
-                            p.seconds = 60;
-                        });
-                        auto* in = c.Struct<OperateUserParam>([&](OperateUserParam& p) {
-                            p.type = VK_USER_BLOCK_PEER;
-                            p.data = block;
-                            p.waitMs = kWait;
-                        });
-                        return Bool(VK_OperateUser(c.login, in, 0));
-                    }}}),
+                .call = List(VK_GetUserAuthorityList, 4),
+                .refusedMethod = "userManager.getAuthorityList",
+                .refusalError = VK_ERROR_FAILED,
+                .expect =
+                    [](Case& c) { EXPECT_STREQ((&c.Subject<UserAuthorityItem>())[2].name, "Account"); }}}),
+        SWEPT(OperateUserParam, {{.name = "VK_OperateUser, VK_USER_BLOCK_PEER",
+                                  .teach = TeachUsers,
+                                  .call =
+                                      [](Case& c) {
+                                          auto* block = c.Struct<BlockPeerParam>([](BlockPeerParam& p) {
+                                              p.peerId = 9;
+                                              p.seconds = 60;
+                                          });
+                                          auto* in = c.Struct<OperateUserParam>([&](OperateUserParam& p) {
+                                              p.type = VK_USER_BLOCK_PEER;
+                                              p.data = block;
+                                              p.waitMs = kWait;
+                                          });
+                                          return Bool(VK_OperateUser(c.login, in, 0));
+                                      }}}),
         SWEPT(ModifyGroupParam, {{.name = "VK_OperateUser, VK_USER_MODIFY_GROUP",
                                   .teach = TeachUsers,
                                   .call = Operate(VK_USER_MODIFY_GROUP,
                                                   [](Case& c) {
                                                       auto* group = c.Struct<UserGroupInfo>(AGroup);
-                                                      return c.Struct<ModifyGroupParam>([&](ModifyGroupParam& p) {
-                                                          p.name = "ops";
-                                                          p.group = group;
-                                                      });
+                                                      return c.Struct<ModifyGroupParam>(
+                                                          [&](ModifyGroupParam& p) {
+                                                              p.name = "ops";
+                                                              p.group = group;
+                                                          });
                                                   }),
                                   .refusedMethod = "userManager.modifyGroup",
                                   .refusalError = VK_ERROR_FAILED}}),
@@ -202,20 +204,22 @@ std::vector<Row> UserRows() {
                                  .call = Operate(VK_USER_MODIFY_USER,
                                                  [](Case& c) {
                                                      auto* user = c.Struct<UserInfo>(AUser);
-                                                     return c.Struct<ModifyUserParam>([&](ModifyUserParam& p) {
-                                                         p.name = "guest";
-                                                         p.user = user;
-                                                     });
+                                                     return c.Struct<ModifyUserParam>(
+                                                         [&](ModifyUserParam& p) {
+                                                             p.name = "guest";
+                                                             p.user = user;
+                                                         });
                                                  })}}),
         SWEPT(ModifyPasswordParam, {{.name = "VK_OperateUser, VK_USER_MODIFY_PASSWORD",
                                      .teach = TeachUsers,
                                      .call = Operate(VK_USER_MODIFY_PASSWORD,
                                                      [](Case& c) {
-                                                         return c.Struct<ModifyPasswordParam>([](ModifyPasswordParam& p) {
-                                                             p.name = "guest";
-                                                             p.oldPassword = "old one";
-                                                             p.newPassword = "new one";
-                                                         });
+                                                         return c.Struct<ModifyPasswordParam>(
+                                                             [](ModifyPasswordParam& p) {
+                                                                 p.name = "guest";
+                                                                 p.oldPassword = "old one";
+                                                                 p.newPassword = "new one";
+                                                             });
                                                      }),
                                      .required = EndOf(&ModifyPasswordParam::newPassword),
                                      .requiredError = VK_ERROR_INVALID_PARAM,
