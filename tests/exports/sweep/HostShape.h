@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/Layout.h"
+#include "foundation/Versioned.h"
 
 namespace velkor_test::sweep {
 
@@ -35,10 +36,9 @@ struct Preset {
 
 template <class T, class M>
 Preset PresetOf(M T::*member, M value) {
-    static T sample;
-    const auto offset = static_cast<size_t>(reinterpret_cast<const char*>(&(sample.*member)) -
-                                            reinterpret_cast<const char*>(&sample));
-    return {.offset = offset, .size = sizeof(M), .value = static_cast<int64_t>(value)};
+    return {.offset = VELKOR::versioned_detail::OffsetOf(member),
+            .size = sizeof(M),
+            .value = static_cast<int64_t>(value)};
 }
 
 // What may be done with the structure, beyond what the members of its version say.

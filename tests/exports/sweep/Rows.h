@@ -12,26 +12,21 @@
 
 namespace velkor_test::sweep {
 
-// The end of a member in our version: a host whose version ends before it lacks the member.
+// Where a member of our version begins, and where it ends: a host whose version ends before it lacks it.
 template <class T, class M>
-size_t EndOf(M T::*member) {
-    static T sample;
-    return static_cast<size_t>(reinterpret_cast<const char*>(&(sample.*member)) -
-                               reinterpret_cast<const char*>(&sample)) +
-           sizeof(M);
+size_t OffsetOf(M T::*member) {
+    return VELKOR::versioned_detail::OffsetOf(member);
 }
 
 template <class T, class M>
-size_t OffsetOf(M T::*member) {
-    return EndOf(member) - sizeof(M);
+size_t EndOf(M T::*member) {
+    return OffsetOf(member) + sizeof(M);
 }
 
 using Answers = std::vector<std::pair<std::string, JsonText>>;
 
 // Teaches each method its answer.
 Teach Answer(Answers answers);
-// Teaches the product definitions, which are one method answered by the name asked for.
-Teach AnswerDefinitions(JsonText definitions);
 Teach Both(Teach first, Teach second);
 
 template <size_t N>

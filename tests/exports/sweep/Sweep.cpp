@@ -105,8 +105,7 @@ bool IsList(const MemberLayout& member) { return member.nested && member.size > 
 bool IsElementSize(uint32_t size) { return size % kSizeWord == 0; }
 
 // Versions of a structure that differ from ours inside it: in a nested structure, or in the entries of a
-// list, one member at a time.
-// Members that travel whole have no versions of their own.
+// list, one member at a time. Members that travel whole have no versions of their own.
 std::vector<Form> InnerForms(const Layout& layout, const std::set<size_t>& wholeMembers = {}) {
     std::vector<Form> forms;
     const auto size = static_cast<uint32_t>(layout.size);
@@ -525,28 +524,5 @@ std::vector<Form> Sweeper::ArrayForms() const {
 }
 
 std::vector<Form> Sweeper::Forms() const { return asArray_ ? ArrayForms() : StructureForms(); }
-
-Teach Answer(Answers answers) {
-    return [answers = std::move(answers)](SimulatedDevice& device) {
-        for (const auto& [method, params] : answers) device.Answer(method, params);
-    };
-}
-
-Teach AnswerDefinitions(JsonText definitions) {
-    return [definitions = Json::Value(std::move(definitions))](SimulatedDevice& device) {
-        device.On("magicBox.getProductDefinition", [definitions](const ReceivedRequest& request) {
-            const std::string name = request.params["name"].asString();
-            if (!definitions.isMember(name)) return Reply::Refusal(kDeviceInvalidRequest);
-            return Reply::Success(definitions[name]);
-        });
-    };
-}
-
-Teach Both(Teach first, Teach second) {
-    return [first = std::move(first), second = std::move(second)](SimulatedDevice& device) {
-        first(device);
-        second(device);
-    };
-}
 
 }  // namespace velkor_test::sweep
