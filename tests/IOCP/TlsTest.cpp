@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "IOCP/RecordingListener.h"
 #include "IOCP/TPNetworkManager.h"
 #include "IOCP/TPTCPClient.h"
+#include "foundation/Log.h"
 #include "support/Wait.h"
 
 extern char** environ;
@@ -353,6 +355,26 @@ TEST(OpensslMgr, WithoutLibrariesNothingIsCalled) {
         EXPECT_FALSE(OpensslData::Create(""));
     }
     EXPECT_TRUE(ssl.UnloadLibraries());
+}
+
+TEST(OpensslMgr, LibrariesThatLoadButCannotStartAreLogged) {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    VELKOR::OpenLog({.callback = [&](uint32_t, std::string_view line) {
+        std::scoped_lock lock(mutex);
+        lines.emplace_back(line);
+    }});
+    OpensslMgr& ssl = OpensslMgr::GetInstance();
+    ssl.UnloadLibraries();
+    // Both load, but the crypto library cannot start the TLS one.
+    EXPECT_FALSE(ssl.LoadLibraries("libcrypto.so.3", "libcrypto.so.3"));
+    EXPECT_TRUE(WaitUntil([&] {
+        std::scoped_lock lock(mutex);
+        return std::ranges::any_of(lines, [](const std::string& line) {
+            return line.find("initialise OpenSSL") != std::string::npos;
+        });
+    }));
+    VELKOR::CloseLog();
 }
 
 }  // namespace
