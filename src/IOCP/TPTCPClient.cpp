@@ -205,8 +205,10 @@ void TPTCPClient::OnStreamEnd(CPerHandleData& channel, int error) noexcept {
 
 void TPTCPClient::Lose() {
     LOG_ERROR("Disconnect, ip:%s, port is %d", remote_.host.c_str(), remote_.port);
+    // TryConnectSSL's answer tells of a failed handshake, whichever way it ended.
+    const bool handshaking = IsHandshaking();
     ReleaseEnvironment();
-    if (listener_) PostNotice([this] { listener_->OnDisconnect(); });
+    if (listener_ && !handshaking) PostNotice([this] { listener_->OnDisconnect(); });
 }
 
 bool TPTCPClient::EnableReceive(bool on) {

@@ -102,7 +102,9 @@ public:
     // Changing the mode ends a connection that has begun a handshake. Needs OpensslMgr::LoadLibraries.
     void SetSSL(bool on);
     // Shakes hands, and checks the certificate's chain and that it is for the host connected to. Blocks, and
-    // needs a free worker. A failure drops the connection without a notice.
+    // needs a free worker. However the handshake fails (a certificate that does not check, bytes that are no
+    // records, a peer that hangs up or stays silent until the time-out), it drops the connection without a
+    // disconnect notice: false is the only report. A connection lost after success is reported as any other.
     [[nodiscard]] bool TryConnectSSL(int timeoutMs);
 
 protected:
@@ -143,6 +145,7 @@ private:
     void Lose();
     void ReleaseEnvironment() final;
     bool IsTlsConnected() const;
+    bool IsHandshaking() const;
     SendResult EnqueueEncrypted(Bytes packet, std::optional<int> cookie);
     SendResult EnqueueRecords(std::optional<int> cookie);
     void ClearTls();

@@ -6,6 +6,7 @@
 #include <velkor/control.h>
 #include <velkor/talk.h>
 
+#include "IOCP/RtpReorderQueue.h"
 #include "RTP/QzFrame.h"
 #include "RTP/RTPUdpDec.h"
 #include "support/DeviceTest.h"
@@ -183,6 +184,30 @@ TEST_F(TalkTest, AudioFromTheDeviceArrivesAsQzavFramesFromItsAddressAndSourceOnl
     EXPECT_EQ(header.type, VELKOR::QzFrameType::kAudio);
     EXPECT_EQ(header.encodeType, VELKOR::kQzAudioPcm16);
     EXPECT_EQ(header.sampleRateCode, VELKOR::kQzRate8000Hz);
+    EXPECT_EQ(VK_StopTalk(talk), VK_OK);
+}
+
+TEST_F(TalkTest, AudioResumesSoonAfterTheDeviceJumpsAheadInItsNumbers) {
+    const VK_HANDLE talk = AnsweredTalk();
+    std::vector<std::string> sent;
+    const auto send = [&](uint16_t sequence) {
+        sent.push_back("sample " + std::to_string(sequence));
+        peer.SendAudio(AsString(MakeRtpPacket({.sequence = sequence, .timestamp = sequence},
+                                              Buffer(sent.back().begin(), sent.back().end()))));
+    };
+    for (uint16_t sequence = 1; sequence <= 3; ++sequence) send(sequence);
+    // Far beyond the window of numbers, as after a long outage: only a run of such packets moves the queue.
+    const size_t jump = NET_TOOL::RtpReorderQueue::kResyncRun + 2;
+    for (uint16_t sequence = 30'000; sequence < 30'000 + jump; ++sequence) send(sequence);
+
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto frames = Of(VK_TALK_AUDIO_FRAME);
+        return !frames.empty() && AsString(QzPayloadOf(frames.back())) == sent.back();
+    }));
+    std::vector<std::string> heard;
+    for (const Buffer& frame : Of(VK_TALK_AUDIO_FRAME)) heard.push_back(AsString(QzPayloadOf(frame)));
+    EXPECT_THAT(heard, ElementsAre(sent[0], sent[1], sent[2], sent[sent.size() - 3], sent[sent.size() - 2],
+                                   sent.back()));
     EXPECT_EQ(VK_StopTalk(talk), VK_OK);
 }
 
