@@ -39,7 +39,8 @@ TPTCPClient::Progress TPTCPClient::AdvanceConnect(uint32_t retryMs) {
     }
     if (!lookup_->IsDone()) return Progress::kWaiting;
 
-    const IPAddress peer = std::exchange(lookup_, nullptr)->Address();
+    const auto found = std::exchange(lookup_, nullptr)->Addresses();
+    const IPAddress peer = found.empty() ? IPAddress() : found.front();
     attemptTick_ = platform::TickCount();
     if (peer.IsEmpty() || !StartConnect(peer)) return Progress::kNoSocket;
     return succeeded() ? Progress::kConnected : Progress::kWaiting;
