@@ -3,9 +3,13 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "support/LoopbackPeer.h"
 
 namespace velkor_test {
 
@@ -36,5 +40,20 @@ private:
     // Shared with the answering function, which a library thread may still be running when this goes.
     std::shared_ptr<State> state_;
 };
+
+// A server that `make` makes on 127.0.0.1, whose port is also held closed on ::1: a name of both addresses
+// then has one that refuses.
+//
+//   auto [device, closed] = BesideAClosedPort([] { return std::make_unique<SimulatedDevice>(); });
+template <class Make>
+auto BesideAClosedPort(Make make) {
+    constexpr int kTries = 20;
+    for (int tries = 0; tries < kTries; ++tries) {
+        auto server = make();
+        ClosedPort closed("::1", server->Port());
+        if (closed.IsHeld()) return std::pair(std::move(server), std::move(closed));
+    }
+    throw std::runtime_error("no port is free on both loopback addresses");
+}
 
 }  // namespace velkor_test
