@@ -11,6 +11,7 @@
 #include "RTP/RTPUdpDec.h"
 #include "support/DeviceTest.h"
 #include "support/EncodedMedia.h"
+#include "support/Names.h"
 #include "support/RecordingPlayLibrary.h"
 #include "support/device/TalkPeer.h"
 
@@ -24,6 +25,7 @@ struct Delivery {
     VK_HANDLE talk;
     int32_t type;
     Buffer data;
+    std::thread::id thread;
 };
 
 std::string AsString(const Buffer& bytes) { return {bytes.begin(), bytes.end()}; }
@@ -69,7 +71,15 @@ protected:
                        void* user) {
         auto& test = *static_cast<TalkTest*>(user);
         std::scoped_lock lock(test.mutex_);
-        test.deliveries_.push_back({talk, type, Buffer(data, data + length)});
+        test.deliveries_.push_back({talk, type, Buffer(data, data + length), std::this_thread::get_id()});
+    }
+
+    std::vector<Delivery> DeliveriesOf(int32_t type) {
+        std::scoped_lock lock(mutex_);
+        std::vector<Delivery> found;
+        std::ranges::copy_if(deliveries_, std::back_inserter(found),
+                             [&](const Delivery& delivery) { return delivery.type == type; });
+        return found;
     }
 
     std::vector<Buffer> Of(int32_t type) {
@@ -209,6 +219,43 @@ TEST_F(TalkTest, AudioResumesSoonAfterTheDeviceJumpsAheadInItsNumbers) {
     EXPECT_THAT(heard, ElementsAre(sent[0], sent[1], sent[2], sent[sent.size() - 3], sent[sent.size() - 2],
                                    sent.back()));
     EXPECT_EQ(VK_StopTalk(talk), VK_OK);
+}
+
+// The push arrives on a network thread, which serves other devices too and so never waits for a name
+// server. The device may send from any address of the name, and the talk's audio follows the one it sends
+// from.
+TEST_F(TalkTest, AMediaHostNameIsLookedUpAsideAndEachOfItsAddressesMaySend) {
+    TalkPeer elsewhere(device, "127.0.0.2");  // not the login's address, which may always send
+    elsewhere.mediaAddress = "mediahost";
+    const auto packet = [](uint16_t sequence, const std::string& samples) {
+        return AsString(MakeRtpPacket({.sequence = sequence, .timestamp = sequence, .ssrc = 7},
+                                      Buffer(samples.begin(), samples.end())));
+    };
+    for (const std::vector<std::string>& order :
+         {std::vector<std::string>{"::1", "127.0.0.2"}, std::vector<std::string>{"127.0.0.2", "::1"}}) {
+        SCOPED_TRACE(order.front() + " first");
+        NameAnswers names({{"mediahost", order}});
+        const VK_HANDLE talk = StartTalk();
+        ASSERT_NE(talk, nullptr) << VK_GetLastError();
+        const size_t states = Of(VK_TALK_STATE).size(), frames = Of(VK_TALK_AUDIO_FRAME).size();
+        elsewhere.PushState("Answer");
+        ASSERT_TRUE(WaitUntil([&] { return Of(VK_TALK_STATE).size() == states + 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return Send(talk, "early"); }));
+        ASSERT_EQ(names.Questions().size(), 1U);
+        EXPECT_EQ(names.Questions()[0].name, "mediahost");
+        EXPECT_NE(names.Questions()[0].thread, DeliveriesOf(VK_TALK_STATE).back().thread);
+
+        elsewhere.SendAudio(packet(1, "first"));
+        elsewhere.SendAudio(packet(2, "second"));
+        ASSERT_TRUE(WaitUntil([&] { return Of(VK_TALK_AUDIO_FRAME).size() == frames + 2; }));
+        EXPECT_EQ(AsString(QzPayloadOf(Of(VK_TALK_AUDIO_FRAME).back())), "second");
+        EXPECT_TRUE(Send(talk, "hello"));
+        EXPECT_TRUE(WaitUntil([&] {
+            const auto received = elsewhere.audio.Received();
+            return !received.empty() && received.back().bytes.substr(12) == "hello";
+        }));
+        EXPECT_EQ(VK_StopTalk(talk), VK_OK);
+    }
 }
 
 TEST_F(TalkTest, VideoSurvivesReorderingDuplicatesLossAndASequenceWrap) {

@@ -52,9 +52,8 @@ void TalkSession::OnState(const TalkStateInfo& info) {
     if (info.state == TalkState::kAnswer && media) {
         media->SetRemote(info.mediaAddress, {.audio = info.audioPort, .video = info.videoPort});
         const TalkAudioFormat& format = info.audioFormat;
-        if (!media->OpenMedia({format.encodeType, format.sampleRate, format.bitsPerSample})) {
-            LOG_ERROR("The talk's media would not open towards %s", info.mediaAddress);
-        }
+        // This thread reads every device's replies, and must not wait for a name server.
+        media->OpenMediaAside({format.encodeType, format.sampleRate, format.bitsPerSample});
     }
     const int32_t changed = 1;
     Notify(VK_TALK_STATE, AsBytes(&changed, sizeof changed));
