@@ -119,8 +119,8 @@ void CopyWithin(const Layout& layout, const void* from, size_t fromLimit, void* 
         if (!sourceMembers.Holds(member, s) || !targetMembers.Holds(member, t)) continue;
         if (IsVersionedArray(member)) {
             for (size_t i = 0; i < ElementsIn(member); ++i) {
-                CopyWithin(*member.nested, source + s.at + i * s.stride, s.stride, target + t.at + i * t.stride,
-                           t.stride);
+                CopyWithin(*member.nested, source + s.at + i * s.stride, s.stride,
+                           target + t.at + i * t.stride, t.stride);
             }
         } else if (member.nested) {
             CopyWithin(*member.nested, source + s.at, sourceMembers.Size() - s.at, target + t.at,
@@ -142,9 +142,7 @@ std::optional<PlacedMember> Place(const Layout& layout, const void* structure, s
     for (const MemberLayout& member : layout.members) {
         const Spot spot = members.Next(member);
         if (member.offset == offset) {
-            return PlacedMember{.offset = static_cast<size_t>(spot.at),
-                                .stride = static_cast<size_t>(spot.stride),
-                                .held = members.Holds(member, spot)};
+            return PlacedMember{.offset = static_cast<size_t>(spot.at), .held = members.Holds(member, spot)};
         }
     }
     return std::nullopt;

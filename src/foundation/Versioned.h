@@ -1,8 +1,8 @@
 // Exchanges structures with hosts that were built against older or newer headers.
 //
-// A host's structure may be shorter or longer than sizeof says: it ends at its `dwSize`, each nested structure
-// at its own, and the elements of an array of versioned structures lie as far apart as the first one's
-// `dwSize` says, which moves the members behind the array. So an operation never reads or writes one
+// A host's structure may be shorter or longer than sizeof says: it ends at its `dwSize`, each nested
+// structure at its own, and the elements of an array of versioned structures lie as far apart as the first
+// one's `dwSize` says, which moves the members behind the array. So an operation never reads or writes one
 // directly. It takes a WorkingCopy, works on that, and hands results back with CopyVersioned.
 #pragma once
 
@@ -20,8 +20,9 @@ namespace versioned_detail {
 
 void Init(const Layout& layout, void* structure);
 void SizeUnsized(const Layout& layout, void* structure);
-// Neither side is touched beyond its limit, whatever its dwSize says. Our own structures need none: only their
-// members are touched, and they lie where ours say, whatever their dwSize says.
+// Neither side is touched beyond its limit, whatever its dwSize says. A structure of ours needs none: only
+// its members are touched, which lie where ours say as long as its nested sizes are ours, as MakeVersioned
+// sets them and no copy writes a dwSize.
 void CopyWithin(const Layout& layout, const void* from, size_t fromLimit, void* to, size_t toLimit);
 bool CopyBlock(const void* from, size_t fromLimit, void* to, size_t toLimit);
 // The dwSize at `structure`, which need not be aligned; 0 when it is negative.
@@ -32,7 +33,6 @@ size_t SizeAt(const void* structure);
 // member starts at `offset`.
 struct PlacedMember {
     size_t offset;
-    size_t stride;  // for an array of versioned structures: its first element's dwSize, else 0
     bool held;
 };
 std::optional<PlacedMember> Place(const Layout& layout, const void* structure, size_t offset);
@@ -211,7 +211,7 @@ HostArray<Entry> HostArrayIn(Entry* first, int64_t bytes) {
 // The entries of an array of versioned structures inside a host's structure, where the host's version puts
 // them and as far apart as its first one's dwSize says. None unless the structure holds all of them.
 template <class T, Versioned Entry, size_t N>
-    requires Versioned<std::remove_const_t<T>>
+requires Versioned<std::remove_const_t<T>>
 auto EntriesOf(T& host, Entry (std::remove_const_t<T>::*array)[N]) {
     using Structure = std::remove_const_t<T>;
     using Element = std::conditional_t<std::is_const_v<T>, const Entry, Entry>;

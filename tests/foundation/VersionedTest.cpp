@@ -226,25 +226,32 @@ Listing Receiving(const Arrives& arrives) {
 }
 
 TEST(Versioned, EachSideIsReadAndWrittenWhereItsOwnVersionPutsItsMembers) {
-    constexpr size_t kEntries = offsetof(Listing, entries);
-    constexpr size_t kTime = offsetof(Listing, time);
+    constexpr uint32_t kEntry = sizeof(Entry);
+    constexpr uint32_t kTime = sizeof(NetTime);
+    constexpr uint32_t kEntries = offsetof(Listing, entries);
+    constexpr uint32_t kTimeAt = offsetof(Listing, time);
+    constexpr uint32_t kLonger = kTime + 8;
     const struct {
         const char* name;
         Shape shape;
         Arrives arrives;
     } cases[] = {
-        {"this version", {12, 32}, {true, 2, true, 7, true}},
-        {"entries 4 bytes longer", {16, 32}, {true, 2, true, 7, true}},
-        {"entries 4 bytes shorter", {8, 32}, {true, 1, true, 7, true}},
-        {"a first entry without a size", {0, 32}, {true, 0, true, 7, true}},
-        {"a first entry too short to be one", {3, 32}, {true, 0, true, 7, true}},
-        {"entries one byte beyond the structure", {12, 32, kEntries + 3 * 12 - 1}, {true, 0, false, 0, false}},
-        {"longer entries one byte beyond it", {16, 32, kEntries + 3 * 16 - 1}, {true, 0, false, 0, false}},
-        {"a time longer than the structure holds", {12, 40}, {true, 2, true, 0, true}},
-        {"a longer time that it holds", {12, 40, kTime + 40}, {true, 2, true, 7, true}},
-        {"a shorter time", {12, 16}, {true, 2, true, 3, true}},
-        {"a time without a size", {12, 0}, {true, 2, true, 0, true}},
-        {"a size beyond the signed range", {12, 32, 0x80000000}, {false, 0, false, 0, false}},
+        {"this version", {kEntry, kTime}, {true, 2, true, 7, true}},
+        {"entries 4 bytes longer", {kEntry + 4, kTime}, {true, 2, true, 7, true}},
+        {"entries 4 bytes shorter", {kEntry - 4, kTime}, {true, 1, true, 7, true}},
+        {"a first entry without a size", {0, kTime}, {true, 0, true, 7, true}},
+        {"a first entry too short to be one", {3, kTime}, {true, 0, true, 7, true}},
+        {"entries one byte beyond the structure",
+         {kEntry, kTime, kEntries + 3 * kEntry - 1},
+         {true, 0, false, 0, false}},
+        {"longer entries one byte beyond it",
+         {kEntry + 4, kTime, kEntries + 3 * (kEntry + 4) - 1},
+         {true, 0, false, 0, false}},
+        {"a time longer than the structure holds", {kEntry, kLonger}, {true, 2, true, 0, true}},
+        {"a longer time that it holds", {kEntry, kLonger, kTimeAt + kLonger}, {true, 2, true, 7, true}},
+        {"a shorter time", {kEntry, offsetof(NetTime, hour)}, {true, 2, true, 3, true}},
+        {"a time without a size", {kEntry, 0}, {true, 2, true, 0, true}},
+        {"a size beyond the signed range", {kEntry, kTime, 0x80000000}, {false, 0, false, 0, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

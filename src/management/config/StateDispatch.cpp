@@ -82,7 +82,8 @@ int GetMajorApiVersion(CDevice& device, int32_t& number, int waitMs) {
 
 // Only a list as long as this version's gets the names; a shorter one learns how many there are.
 int GetTradeTypes(CDevice&, TradeTypeList& host, int) {
-    const auto list = NameList<TradeTypeList>(std::array{"Query", "Withdraw", "ModPwd", "Transfer", "Deposit"});
+    const auto list =
+        NameList<TradeTypeList>(std::array{"Query", "Withdraw", "ModPwd", "Transfer", "Deposit"});
     if (versioned_detail::SizeAt(&host) >= sizeof host) {
         CopyVersioned(*list, host);
     } else if (Covers(host, &TradeTypeList::count)) {

@@ -182,18 +182,20 @@ TEST_F(AlarmCapsTest, AnOlderHostGetsWhatItsVersionHolds) {
 
 TEST_F(AlarmCapsTest, SenseMethodsOfOtherVersionsLieAtTheirOwnStrideAndMoveWhatFollows) {
     constexpr size_t kMethods = offsetof(ExAlarmCaps, senseMethods);
-    constexpr size_t kTypes = offsetof(SenseMethodSet, sensorTypes);
+    constexpr uint32_t kTypes = offsetof(SenseMethodSet, sensorTypes);
     constexpr int32_t kGuard = static_cast<int32_t>(0xEEEEEEEE);
-    // Hosts whose sense methods have 8 sensor types, or 16 and two members more.
-    for (const uint32_t stride : {40U, 80U}) {
+    // Hosts whose sense methods have 8 sensor types, or 16 and two members more: 40 and 80 bytes.
+    for (const uint32_t stride :
+         {kTypes + 8 * sizeof(int32_t), sizeof(SenseMethodSet) + 2 * sizeof(int32_t)}) {
         SCOPED_TRACE(stride);
         const size_t protocols = kMethods + VK_MAX_SENSE_METHODS * stride;
-        const size_t size = protocols + offsetof(ExAlarmCaps, protocols) - offsetof(ExAlarmCaps, protocolCount) +
-                            sizeof(ExAlarmCaps::protocols);
+        const size_t size = protocols + offsetof(ExAlarmCaps, protocols) -
+                            offsetof(ExAlarmCaps, protocolCount) + sizeof(ExAlarmCaps::protocols);
         HostBytes host(size);
         host.Put(0, static_cast<int32_t>(size));
         for (size_t i = 0; i < VK_MAX_SENSE_METHODS; ++i) host.Put(kMethods + i * stride, stride);
-        param = {sizeof param, VK_SYSTEM_INFO_EX_ALARM, 0, 0, kWait, host.data(), static_cast<int32_t>(size), -1};
+        param = {sizeof param, VK_SYSTEM_INFO_EX_ALARM,    0, 0, kWait,
+                 host.data(),  static_cast<int32_t>(size), -1};
         ASSERT_EQ(ErrorOf(VK_QuerySystemInfo(login, &param)), VK_OK);
 
         EXPECT_EQ(host.Int(offsetof(ExAlarmCaps, maxDelay)), 120);

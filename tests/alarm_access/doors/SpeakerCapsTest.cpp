@@ -166,7 +166,8 @@ TEST_F(SpeakerCapsTest, LongerAndShorterFormatsAndPropertiesAreWrittenAtTheHosts
         param.buffer = host.data();
         param.bufferSize = static_cast<int32_t>(size);
         ASSERT_EQ(ErrorOf(VK_QuerySystemInfo(login, &param)), VK_OK);
-        EXPECT_EQ(host.Mismatch(expected), host.Size()) << "written where the host keeps it, and nowhere else";
+        EXPECT_EQ(host.Mismatch(expected), host.Size())
+            << "written where the host keeps it, and nowhere else";
     }
 }
 

@@ -387,7 +387,8 @@ TEST_F(DeviceStateTest, ThePowerStateIsWrittenWhereTheHostsVersionKeepsIt) {
         const size_t size = c.size ? c.size : whole;
         HostBytes host(whole);
         host.Put(0, static_cast<int32_t>(size));
-        for (size_t i = 0; i < VK_MAX_POWER_SUPPLIES; ++i) host.Put(kSupplies + i * c.supplySize, c.supplySize);
+        for (size_t i = 0; i < VK_MAX_POWER_SUPPLIES; ++i)
+            host.Put(kSupplies + i * c.supplySize, c.supplySize);
         for (size_t i = 0; i < VK_MAX_BATTERIES; ++i) host.Put(batteries + i * c.batterySize, c.batterySize);
         HostBytes expected = host;
         expected.Put(offsetof(PowerStateInfo, powerSupplyCount), 1);
@@ -413,14 +414,16 @@ TEST_F(DeviceStateTest, ThePowerStateIsWrittenWhereTheHostsVersionKeepsIt) {
         QueryStateInParam in{sizeof in, VK_STATE_POWER, nullptr};
         QueryStateOutParam out{sizeof out, host.data(), static_cast<int32_t>(whole), -1};
         ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
-        EXPECT_EQ(host.Mismatch(expected), host.Size()) << "written where the host keeps it, and nowhere else";
+        EXPECT_EQ(host.Mismatch(expected), host.Size())
+            << "written where the host keeps it, and nowhere else";
         EXPECT_EQ(out.returnedLength, static_cast<int32_t>(size));
     }
 }
 
 TEST_F(DeviceStateTest, AListIsWrittenAtTheHostsOwnStrideOrNotAtAll) {
-    device.Answer("devAudioEncode.getFormatCaps",
-                  R"({"formats": [{"Compression": "G.711Mu", "Frequency": 8000, "Depth": 16, "PacketPeriod": 20},
+    device.Answer(
+        "devAudioEncode.getFormatCaps",
+        R"({"formats": [{"Compression": "G.711Mu", "Frequency": 8000, "Depth": 16, "PacketPeriod": 20},
                                   {"Compression": "AAC", "Frequency": 16000}]})");
     constexpr size_t kEntries = offsetof(AudioFormatCapsList, entries);
     const struct {
@@ -443,7 +446,8 @@ TEST_F(DeviceStateTest, AListIsWrittenAtTheHostsOwnStrideOrNotAtAll) {
         expected.Put(offsetof(AudioFormatCapsList, count), 2);
         for (size_t i = 0; c.holdsEntries && i < VK_MAX_AUDIO_FORMATS; ++i) {
             const size_t entry = kEntries + i * c.entrySize;
-            const int32_t values[][4] = {{VK_TALK_AUDIO_G711MU, 8000, 16, 20}, {VK_TALK_AUDIO_AAC, 16000, 0, 0}};
+            const int32_t values[][4] = {{VK_TALK_AUDIO_G711MU, 8000, 16, 20},
+                                         {VK_TALK_AUDIO_AAC, 16000, 0, 0}};
             for (size_t j = 0; j < 4; ++j) {
                 expected.Put(entry + offsetof(AudioFormatCaps, format) + 4 * j, i < 2 ? values[i][j] : 0);
             }
@@ -454,7 +458,8 @@ TEST_F(DeviceStateTest, AListIsWrittenAtTheHostsOwnStrideOrNotAtAll) {
         QueryStateInParam in{sizeof in, VK_STATE_AUDIO_FORMATS, nullptr};
         QueryStateOutParam out{sizeof out, host.data(), static_cast<int32_t>(whole), -1};
         ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
-        EXPECT_EQ(host.Mismatch(expected), host.Size()) << "written where the host keeps it, and nowhere else";
+        EXPECT_EQ(host.Mismatch(expected), host.Size())
+            << "written where the host keeps it, and nowhere else";
     }
 }
 

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <velkor/access.h>
@@ -217,7 +217,8 @@ TEST_F(ControlDeviceTest, AFileListIsReadAtItsOwnStrideOrNotAtAll) {
             unsigned char* entry = &memory[offsetof(SpeakerFileList, entries) + i * c.entrySize];
             const int32_t action = i % 2 ? VK_SPEAKER_FILE_DELETE : VK_SPEAKER_FILE_ADD;
             std::memcpy(entry, &c.entrySize, sizeof c.entrySize);
-            std::snprintf(reinterpret_cast<char*>(entry + offsetof(SpeakerFileEntry, path)), 260, "%d.wav", i);
+            std::snprintf(reinterpret_cast<char*>(entry + offsetof(SpeakerFileEntry, path)), 260, "%d.wav",
+                          i);
             std::memcpy(entry + offsetof(SpeakerFileEntry, action), &action, sizeof action);
         }
         const std::vector<unsigned char> before = memory;
