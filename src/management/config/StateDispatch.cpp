@@ -80,15 +80,11 @@ int GetMajorApiVersion(CDevice& device, int32_t& number, int waitMs) {
     return VK_OK;
 }
 
-// Only a list as long as this version's gets the names; a shorter one learns how many there are.
+// A host's list holds names only when its entries are as long as this version's, or longer, and it holds all
+// of them: only when it is as long as this version's list, or longer.
 int GetTradeTypes(CDevice&, TradeTypeList& host, int) {
-    const auto list =
-        NameList<TradeTypeList>(std::array{"Query", "Withdraw", "ModPwd", "Transfer", "Deposit"});
-    if (versioned_detail::SizeAt(&host) >= sizeof host) {
-        CopyVersioned(*list, host);
-    } else if (Covers(host, &TradeTypeList::count)) {
-        host.count = list->count;
-    }
+    CopyVersioned(*NameList<TradeTypeList>(std::array{"Query", "Withdraw", "ModPwd", "Transfer", "Deposit"}),
+                  host);
     return VK_OK;
 }
 
