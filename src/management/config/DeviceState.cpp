@@ -133,14 +133,11 @@ int GetPowerState(CDevice& device, PowerStateInfo& host, int waitMs) {
             CMatrixFunMdl::CreateFaceBoardInstance(device).Ask(CReqGetPowerState(), state, waitMs)) {
         return error;
     }
-    EntriesOf(host, &PowerStateInfo::powerSupplies).Fill(state.supplies);
-    EntriesOf(host, &PowerStateInfo::batteries).Fill(state.batteries);
-    if (Covers(host, &PowerStateInfo::powerSupplyCount)) {
-        host.powerSupplyCount = static_cast<int32_t>(state.supplies.size());
-    }
-    if (Covers(host, &PowerStateInfo::batteryCount)) {
-        host.batteryCount = static_cast<int32_t>(state.batteries.size());
-    }
+    // The host's batteries lie behind its power supplies, as long as its own supplies are.
+    auto info = MakeVersioned<PowerStateInfo>();
+    info.powerSupplyCount = EntriesOf(info, &PowerStateInfo::powerSupplies).Fill(state.supplies);
+    info.batteryCount = EntriesOf(info, &PowerStateInfo::batteries).Fill(state.batteries);
+    CopyVersioned(info, host);
     return VK_OK;
 }
 
