@@ -52,7 +52,7 @@ int CAlarmFunMdl::StopAlarmBell(CDevice& device, const AlarmBellParam* in, int w
 }
 
 int CAlarmFunMdl::SetAlarmOut(CDevice& device, const AlarmOutParam* in, int waitMs) {
-    if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
+    if (!in || !Covers(*in, &AlarmOutParam::channel)) return VK_ERROR_INVALID_PARAM;
     const AlarmOutParam output = WorkingCopy(*in);
     Json::Value params;
     params["channel"] = output.channel;
@@ -69,7 +69,7 @@ int CAlarmFunMdl::SetSilentAlarm(CDevice& device, int waitMs) {
 }
 
 int CAlarmFunMdl::SetSubSystemActive(CDevice& device, const AlarmSubSystemActive* in, int waitMs) {
-    if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
+    if (!in || !Covers(*in, &AlarmSubSystemActive::subsystem)) return VK_ERROR_INVALID_PARAM;
     const AlarmSubSystemActive subsystem = WorkingCopy(*in);
     CReqAlarmSubSystemSetActive request(subsystem.active);
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
