@@ -28,13 +28,6 @@ struct ChannelRow {
     friend void PrintTo(const ChannelRow& row, std::ostream* out) { *out << row.name; }
 };
 
-template <class T, class M>
-uint32_t EndOf(M T::*member) {
-    const T sample{};
-    return static_cast<uint32_t>(reinterpret_cast<const char*>(&(sample.*member)) -
-                                 reinterpret_cast<const char*>(&sample) + sizeof(M));
-}
-
 // The host's structure: of this version, with the channel set, but of the size given.
 template <class T, class M>
 T WithChannel(M T::*channel, uint32_t dwSize) {
