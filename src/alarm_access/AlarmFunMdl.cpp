@@ -28,7 +28,8 @@ CAlarmFunMdl::CAlarmFunMdl(CManager& manager) : IFunMdl(manager) { manager.SetEv
 
 HandleOrError CAlarmFunMdl::Subscribe(CDevice& device, const EventSubscribeParam* in, int waitMs) {
     if (!HasSize(in)) return VK_ERROR_INVALID_HANDLE;
-    const EventSubscribeParam param = SubscribeParamFrom(*in);
+    // A code list without a size of its own holds no code, and so attaches to nothing.
+    const EventSubscribeParam param = WorkingCopy(*in);
 
     auto events = DeviceObject::Open<CReqEventDestroy>(device, CReqEventInstance(), waitMs);
     if (!events) return events.Error();
