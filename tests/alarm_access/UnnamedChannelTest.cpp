@@ -53,7 +53,9 @@ int State(VK_HANDLE login, int32_t type, T& buffer, const void* param = nullptr)
 
 template <auto Channel>
 std::function<int(VK_HANDLE, uint32_t)> Controls(int32_t type) {
-    return [type](VK_HANDLE login, uint32_t dwSize) { return Control(login, type, WithChannel(Channel, dwSize)); };
+    return [type](VK_HANDLE login, uint32_t dwSize) {
+        return Control(login, type, WithChannel(Channel, dwSize));
+    };
 }
 
 template <auto Channel>

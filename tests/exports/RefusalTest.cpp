@@ -373,7 +373,9 @@ const Refusal kRows[] = {
     {"GroupList", "userManager.getGroupInfoAll", kRefused,
      [](VK_HANDLE l) { return Listed(VK_GetUserGroupList(l, 1, New<UserGroupInfo>().get(), kWait)); }},
     {"AuthorityList", "userManager.getAuthorityList", kRefused,
-     [](VK_HANDLE l) { return Listed(VK_GetUserAuthorityList(l, 1, New<UserAuthorityItem>().get(), kWait)); }},
+     [](VK_HANDLE l) {
+         return Listed(VK_GetUserAuthorityList(l, 1, New<UserAuthorityItem>().get(), kWait));
+     }},
     {"ActiveUserList", "userManager.getActiveUserInfoAll", kRefused,
      [](VK_HANDLE l) { return Listed(VK_GetActiveUserList(l, 1, New<ActiveUserInfo>().get(), kWait)); }},
 

@@ -138,7 +138,8 @@ TEST_F(UnlistedHandleTest, HandlesOfTheModulesThatAreNotOpenAreNamedInTheLastErr
         std::function<VK_BOOL()> call;
         int error;
     } cases[] = {
-        {"VK_GetNextLog", [&] { return VK_GetNextLog(handle, &next, &page, kWait); }, VK_ERROR_INVALID_HANDLE},
+        {"VK_GetNextLog", [&] { return VK_GetNextLog(handle, &next, &page, kWait); },
+         VK_ERROR_INVALID_HANDLE},
         {"VK_GetNextLog without a page", [&] { return VK_GetNextLog(handle, &next, nullptr, kWait); },
          VK_ERROR_INVALID_PARAM},
         {"VK_StopQueryLog", [&] { return VK_StopQueryLog(handle); }, VK_ERROR_INVALID_HANDLE},

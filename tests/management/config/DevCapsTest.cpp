@@ -11,8 +11,8 @@ namespace {
 
 class DevCapsTest : public DeviceTest {};
 
-// The query is read whole, as its header says, whatever its dwSize: hosts fill in the module list and the flag
-// without it.
+// The query is read whole, as its header says, whatever its dwSize: hosts fill in the module list and the
+// flag without it.
 TEST_F(DevCapsTest, TheQueryIsReadWholeWhateverItsSize) {
     device.Answer("LowRateWPAN.getCaps", R"({"ModuleCaps": {"SmartLocker": [{"MaxCardAmount": 9}]}})");
     auto query = Sized<WpanCapsQuery>();

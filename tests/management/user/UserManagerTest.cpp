@@ -264,8 +264,9 @@ TEST_F(UserManagerTest, ARecordThatEndsBeforeWhatTheOperationNeedsIsRefused) {
         EXPECT_EQ(Operate(c.type, c.data), VK_OK);
         EXPECT_EQ(device.Count(c.method), 1U);
     }
-    EXPECT_EQ(device.Last("userManager.addUser").params["user"]["Password"],
-              (Credentials{"guest", "secret", device.Account().realm, device.Account().authority}.StoredDigest()));
+    EXPECT_EQ(
+        device.Last("userManager.addUser").params["user"]["Password"],
+        (Credentials{"guest", "secret", device.Account().realm, device.Account().authority}.StoredDigest()));
     EXPECT_EQ(device.Last("userManager.blockPeer").params, R"({"id": 9, "seconds": 60})"_json);
 }
 
