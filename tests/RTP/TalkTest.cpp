@@ -378,6 +378,10 @@ TEST_F(TalkTest, RefusedTalksLeaveNothingBehind) {
     EXPECT_EQ(ErrorOf(VK_StartTalk(login, &param, 0)), VK_ERROR_INVALID_PARAM);
     EXPECT_EQ(ErrorOf(VK_StartTalk(login, nullptr, 1)), VK_ERROR_INVALID_PARAM);
     EXPECT_EQ(ErrorOf(VK_StartTalk(nullptr, &param, 1)), VK_ERROR_INVALID_HANDLE);
+    // A version too short to name the channel would call channel 0.
+    param.dwSize = offsetof(StartTalkParam, channel);
+    EXPECT_EQ(ErrorOf(VK_StartTalk(login, &param, 1)), VK_ERROR_INVALID_PARAM);
+    EXPECT_EQ(device.Count("VideoTalkPeer.factory.instance"), 0u);
 
     EXPECT_EQ(ErrorOf(VK_SetDeviceMode(login, VK_DEVICE_MODE_AUDIO_FORMAT, nullptr)), VK_ERROR_INVALID_PARAM);
     EXPECT_EQ(ErrorOf(VK_SetDeviceMode(nullptr, VK_DEVICE_MODE_TALK_WITH_AUDIO, nullptr)),

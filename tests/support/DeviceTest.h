@@ -24,6 +24,14 @@ T Sized() {
     return VELKOR::MakeVersioned<T>();
 }
 
+// Where a member of a host's structure ends: the least dwSize of a version that holds it.
+template <class T, class M>
+uint32_t EndOf(M T::*member) {
+    static const T sample{};
+    return static_cast<uint32_t>(reinterpret_cast<const char*>(&(sample.*member)) -
+                                 reinterpret_cast<const char*>(&sample) + sizeof(M));
+}
+
 // VK_OK for a call that succeeded, else its last error: EXPECT_EQ(ErrorOf(VK_Call(...)), VK_ERROR_TIMEOUT).
 inline int ErrorOf(VK_BOOL succeeded) { return succeeded ? VK_OK : VK_GetLastError(); }
 inline int ErrorOf(VK_HANDLE opened) { return opened ? VK_OK : VK_GetLastError(); }
