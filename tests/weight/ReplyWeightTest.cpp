@@ -406,6 +406,9 @@ std::vector<CallRow> Calls() {
          }},
         {"NetInterfaces", "netApp.getNetInterfaces", R"({"netInterface": @})",
          StateArray<NetInterfaceInfo>(VK_STATE_NET_INTERFACES)},
+        // Of the one interface that the device has.
+        {"DialInfo", "netApp.getDialInfo", R"({"DnsServers": @})",
+         StateArray<NetInterfaceInfo>(VK_STATE_NET_INTERFACES)},
         {"RemoteDevices", "netApp.getRemoteDeviceStatus", R"({"status": @})",
          StateArray<RemoteDeviceStatus>(VK_STATE_REMOTE_DEVICES)},
         {"AudioFormats", "devAudioEncode.getFormatCaps", R"({"formats": @})",
@@ -414,6 +417,8 @@ std::vector<CallRow> Calls() {
          State<PowerStateInfo>(VK_STATE_POWER)},
         {"Batteries", "faceBoard.getPowerState", R"({"state": {"Battery": @}})",
          State<PowerStateInfo>(VK_STATE_POWER)},
+        {"RedundantPower", "redundantPower.getState", R"({"state": @})",
+         State<PowerSwitchStateList>(VK_STATE_REDUNDANT_POWER)},
         {"Services", "system.listService", R"({"service": @})", State<ServiceNameList>(VK_STATE_SERVICES)},
         {"WorkDirectories", "workDirectory.factory.getCollect", R"({"list": @})",
          State<WorkDirectoryList>(VK_STATE_WORK_DIRECTORIES)},
@@ -518,6 +523,7 @@ protected:
         for (const CallRow& row : Calls()) {
             if (std::string_view(row.method) != kKeyMethod) device.Answer(row.method);
         }
+        device.Answer("netApp.getNetInterfaces", R"({"netInterface": [{"Name": "eth0"}]})");
         device.Answer("log.startFind", R"({"token": 5})");
         device.Answer("log.stopFind");
         device.Answer("RecordFinder.startFind");
