@@ -107,7 +107,7 @@ public:
             (used_ + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
         if (used_ + count * sizeof(T) > kSize) throw std::bad_alloc();
         T* first = reinterpret_cast<T*>(memory_.get() + used_);
-        for (size_t i = 0; i < count; ++i) new (first + i) T(Blank<T>());
+        for (size_t i = 0; i < count; ++i) new (first + i) T(VELKOR::EmptyRecord<T>());
         used_ += count * sizeof(T);
         return first;
     }
@@ -122,15 +122,6 @@ public:
 
 private:
     static constexpr size_t kSize = 1 << 20;
-
-    template <class T>
-    static T Blank() {
-        if constexpr (VELKOR::Versioned<T>) {
-            return Sized<T>();
-        } else {
-            return T{};
-        }
-    }
 
     std::unique_ptr<std::byte[]> memory_;
     size_t used_ = 0;
@@ -553,7 +544,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, ReplyCallWeightTest, testing::ValuesIn(Calls()),
 
 struct ClaimRow {
     const char* name;
-    std::string header;
+    // Its first bytes, which claim the length.
+    std::string message;
     std::function<void(VELKOR::Bytes message)> take;
 };
 
@@ -600,7 +592,7 @@ TEST(ClaimedLengthWeightTest, TakesNoMoreThanWhatArrived) {
     };
     for (const ClaimRow& row : rows) {
         SCOPED_TRACE(row.name);
-        row.take(AsMessage(row.header));
+        row.take(AsMessage(row.message));
     }
 }
 
