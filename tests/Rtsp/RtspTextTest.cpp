@@ -358,6 +358,17 @@ TEST_F(RtspCutTest, WaitsForTheBodyAndRefusesLengthsThatCannotBe) {
     EXPECT_TRUE(stream.Unread().empty());
 }
 
+// The length is only the device's word, so the memory for a long reply comes as the reply does.
+TEST_F(RtspCutTest, GrowsForATextThatDoesNotFitOnlyAsItArrives) {
+    const std::string reply = "RTSP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(100, 'v');
+    EXPECT_THAT(CutAll(reply.substr(0, 50)), ElementsAre());
+    EXPECT_EQ(stream.Capacity(), 64U);
+    EXPECT_THAT(CutAll(reply.substr(50, 14)), ElementsAre());
+    EXPECT_EQ(stream.Capacity(), 128U);
+    EXPECT_THAT(CutAll(reply.substr(64, 64)), ElementsAre());
+    EXPECT_THAT(CutAll(reply.substr(128)), ElementsAre(reply));
+}
+
 TEST_F(RtspCutTest, GrowsForAPacketThatDoesNotFit) {
     const std::string large = Packet(100);
     EXPECT_EQ(stream.Append(AsBytes(large)), 64U);

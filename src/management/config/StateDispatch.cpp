@@ -96,10 +96,6 @@ int GetSessionCounts(CDevice& device, SessionCounts& host, int) {
     return VK_OK;
 }
 
-int GetRemoteDevices(CDevice& device, std::vector<RemoteDeviceStatus>& devices, int32_t, int waitMs) {
-    return GetRemoteDeviceStatus(device, devices, waitMs);
-}
-
 int GetWorkDirectories(CDevice& device, WorkDirectoryList& host, int waitMs) {
     std::vector<std::string> names;
     if (const int error = ListWorkDirectories(device, names, waitMs)) return error;
@@ -135,7 +131,7 @@ constexpr QueryTable kStateTable = {
     {VK_STATE_API_VERSION, Number<GetMajorApiVersion>, BufferHolds::kValue},
     {VK_STATE_TRADE_TYPES, Structure<GetTradeTypes, 0>},
     {VK_STATE_SESSION_COUNTS, Structure<GetSessionCounts>},
-    {VK_STATE_REMOTE_DEVICES, Array<RemoteDeviceStatus, GetRemoteDevices>},
+    {VK_STATE_REMOTE_DEVICES, Array<RemoteDeviceStatus, GetRemoteDeviceStatus>},
     {VK_STATE_VIDEO_STANDARDS, Number<GetVideoStandards>, BufferHolds::kValue},
     {VK_STATE_MAX_EXTRA_STREAMS, Number<GetMaxExtraStream>, BufferHolds::kValue},
     {VK_STATE_NET_INTERFACES, Array<NetInterfaceInfo, GetNetInterfaces>},

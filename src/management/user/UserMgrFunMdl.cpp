@@ -91,11 +91,13 @@ int ReadList(CDevice& device, int32_t& count, int32_t maxCount, Record* entries,
              bool checkOffered) {
     count = -1;
     if (!entries && maxCount > 0) return VK_ERROR_INVALID_PARAM;
-    Request request;
+    const HostArray<Record> host(entries, maxCount);
+    // A record takes up to 38 KB, and an element of the reply as little as "{}".
+    Request request(host.Capacity());
     const int error = checkOffered ? SendOnUserManagerIfOffered(device, request, waitMs)
                                    : SendOnUserManager(device, request, waitMs);
     if (error) return error;
-    count = HostArray<Record>(entries, maxCount).Fill(request.Records());
+    count = host.Fill(request.Result());
     return VK_OK;
 }
 
