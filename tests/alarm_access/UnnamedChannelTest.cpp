@@ -39,16 +39,7 @@ T WithChannel(M T::*channel, uint32_t dwSize) {
 
 template <class T>
 int Control(VK_HANDLE login, int32_t type, const T& data) {
-    const ControlDeviceParam in{sizeof in, type, &data};
-    auto out = Sized<ControlDeviceResult>();
-    return ErrorOf(VK_ControlDevice(login, &in, &out, kWait));
-}
-
-template <class T>
-int State(VK_HANDLE login, int32_t type, T& buffer, const void* param = nullptr) {
-    const QueryStateInParam in{sizeof in, type, param};
-    QueryStateOutParam out{sizeof out, &buffer, sizeof buffer, 0};
-    return ErrorOf(VK_QueryState(login, &in, &out, kWait));
+    return velkor_test::Control(login, type, static_cast<const void*>(&data));
 }
 
 template <auto Channel>
