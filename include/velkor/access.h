@@ -260,7 +260,8 @@ typedef struct OfflineAuthInfo {
 } OfflineAuthInfo;
 
 /* Runs on a library thread, which receives nothing else from the device while it runs: return soon, and do
- * not detach from here. `info` is valid during the call only. */
+ * not detach from here. `info` is valid during the call only. It is of the library's version, and its
+ * dwSize and the credential's are left 0. */
 typedef void (*SmartLockOfflineAuthCallback)(VK_HANDLE login, VK_HANDLE attachment,
                                              const OfflineAuthInfo* info, void* userData);
 

@@ -36,7 +36,7 @@ typedef void (*SubscribeEventCallback)(VK_HANDLE login, const char* code, const 
 /* "All", or codes joined by "&&", such as "AlarmLocal&&VideoMotion". A code is let through when it appears
  * anywhere in the list, so "AccessControlCardOperate" lets "AccessControl" through too. */
 typedef struct EventCodeList {
-    uint32_t dwSize;
+    uint32_t dwSize; /* a list without one holds no code */
     char codes[1024];
 } EventCodeList;
 

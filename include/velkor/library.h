@@ -26,7 +26,9 @@ VK_API int VK_GetLastError(void);
 typedef struct NetworkParam {
     uint32_t dwSize;
     int32_t waitMs;           /* the default wait for a reply; at first 5000 */
-    int32_t connectTimeoutMs; /* of each attempt of VK_Login to connect; at first 1500 */
+    int32_t connectTimeoutMs; /* of each attempt of VK_Login to connect, which the addresses of a host name
+                                 share: each that does not answer has its share of what is left; at first
+                                 1500 */
     int32_t connectTries;     /* at first 1 */
     int32_t loginQueryWaitMs; /* for the questions that VK_Login asks a device about itself; at first 1000 */
     int32_t socketBufferSize; /* bytes that a link can hold of unfinished packets; at first 256000 */

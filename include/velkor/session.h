@@ -60,8 +60,10 @@ typedef struct LoginOutParam {
 } LoginOutParam;
 
 /* Connects, logs in and asks the device what it is, blocking throughout. Returns the login handle, to be
- * closed with VK_Logout. The library keeps its own copies of the texts. On failure `out->error` says why, and
- * the last error is VK_ERROR_INVALID_PARAM, VK_ERROR_CONNECT, VK_ERROR_LOGIN_TIMEOUT, VK_ERROR_BAD_REPLY,
+ * closed with VK_Logout. The addresses of a host name are tried in turn, in the order that the system
+ * prefers, within the connect time-out of VK_SetNetworkParam; so are they when the link is brought back. The
+ * library keeps its own copies of the texts. On failure `out->error` says why, and the last error is
+ * VK_ERROR_INVALID_PARAM, VK_ERROR_CONNECT, VK_ERROR_LOGIN_TIMEOUT, VK_ERROR_BAD_REPLY,
  * VK_ERROR_NO_LOGIN_PORT or, when the password is refused, the same number as `out->error`. A device that
  * refuses before it has asked for the password leaves the last error alone. */
 VK_API VK_HANDLE VK_Login(const LoginInParam* in, LoginOutParam* out);
@@ -97,7 +99,8 @@ typedef struct StartLoginResult {
     uint32_t dwSize;
 } StartLoginResult;
 
-/* Starts a login in the background, without the probe, and does not block. Returns the future login handle;
+/* Starts a login in the background, without the probe, and does not block. The addresses of a host name are
+ * looked up on a thread of their own and tried in turn. Returns the future login handle;
  * until the result callback, only VK_StopLogin takes it. Fails with VK_ERROR_INVALID_PARAM, or with
  * VK_ERROR_CONNECT when the library is not started. */
 VK_API VK_HANDLE VK_StartLogin(const StartLoginParam* in, StartLoginResult* out);

@@ -123,8 +123,10 @@ typedef struct TalkControlParam {
 VK_API VK_HANDLE VK_StartTalk(VK_HANDLE login, const StartTalkParam* param, int32_t reserved);
 
 /* Sends one RTP packet of audio to the device, without blocking. Fails with VK_ERROR_INVALID_PARAM,
- * VK_ERROR_INVALID_HANDLE, VK_ERROR_TALK_NOT_OPEN before the device has answered, or VK_ERROR_SEND when the
- * audio is empty, does not fit a datagram or was refused by the socket. */
+ * VK_ERROR_INVALID_HANDLE, VK_ERROR_TALK_NOT_OPEN before the device has answered (and, when its answer names
+ * the media address by a host name, until that name has been looked up), or VK_ERROR_SEND when the audio is
+ * empty, does not fit a datagram or was refused by the socket. Of a name's addresses the audio goes to the
+ * one that the device's media comes from. */
 VK_API VK_BOOL VK_SendTalkData(VK_HANDLE talk, const TalkDataParam* param);
 
 /* Hangs up and ends the talk, waiting for a callback that is running on another thread. Returns VK_OK or

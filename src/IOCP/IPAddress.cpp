@@ -18,16 +18,26 @@ bool IPAddress::tryParseLiteral(std::string_view text, int port, IPAddress& addr
 }
 
 bool IPAddress::tryParse(std::string_view text, int port, IPAddress& address) {
-    if (tryParseLiteral(text, port, address)) return true;
+    const std::vector<IPAddress> all = ResolveAll(text, port);
+    if (all.empty()) return false;
+    address = all.front();
+    return true;
+}
+
+std::vector<IPAddress> IPAddress::ResolveAll(std::string_view text, int port) {
+    std::vector<IPAddress> all;
+    if (IPAddress literal; tryParseLiteral(text, port, literal)) {
+        all.push_back(literal);
+        return all;
+    }
     const std::string name(text);
     if (std::in_range<uint16_t>(port)) {
-        if (const auto resolved = SocketAddress::FromName(name, static_cast<uint16_t>(port))) {
-            address = IPAddress(*resolved);
-            return true;
+        for (const SocketAddress& resolved : SocketAddress::AllFromName(name, static_cast<uint16_t>(port))) {
+            all.emplace_back(resolved);
         }
     }
-    LOG_ERROR("ipaddress is tryParse failed, ip:%s,port%d", name.c_str(), port);
-    return false;
+    if (all.empty()) LOG_ERROR("ipaddress is tryParse failed, ip:%s,port%d", name.c_str(), port);
+    return all;
 }
 
 std::string IPAddress::GetHostText() const { return std::string(StripScopeSuffix(address_.HostText())); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/SocketAddress.h"
 
@@ -14,9 +15,13 @@ public:
     IPAddress() = default;
     explicit IPAddress(const platform::SocketAddress& address) : address_(address) {}
 
-    // Reads an IPv4 literal, an IPv6 literal or a host name, which blocks while it is resolved. An empty text
-    // is the IPv4 any-address. A failure is logged and leaves `address` as it was.
+    // Reads an IPv4 literal, an IPv6 literal or a host name, which blocks while it is resolved; of a name's
+    // addresses the first. An empty text is the IPv4 any-address. A failure is logged and leaves `address` as
+    // it was.
     static bool tryParse(std::string_view text, int port, IPAddress& address);
+    // The same with every address of a host name, in the order of preference; a literal gives one. Empty,
+    // and logged, on failure.
+    static std::vector<IPAddress> ResolveAll(std::string_view text, int port);
     // The same without host names: never blocks and logs nothing.
     static bool tryParseLiteral(std::string_view text, int port, IPAddress& address);
 

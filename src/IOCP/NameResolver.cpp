@@ -7,9 +7,16 @@ constexpr const char* kThreadName = "name resolver";
 
 }  // namespace
 
-std::shared_ptr<NameResolver::Lookup> NameResolver::Resolve(std::string_view host, int port) {
-    auto lookup = std::make_shared<Lookup>(host, port);
-    if (!IPAddress::tryParseLiteral(host, port, lookup->address_)) {
+void NameResolver::Lookup::Finish() {
+    isDone_ = true;
+    if (done_) VELKOR::RunGuarded("the end of a name lookup", [this] { done_(*this); });
+}
+
+std::shared_ptr<NameResolver::Lookup> NameResolver::Resolve(std::string_view host, int port, Done done) {
+    auto lookup = std::make_shared<Lookup>(host, port, std::move(done));
+    if (IPAddress literal; IPAddress::tryParseLiteral(host, port, literal)) {
+        lookup->addresses_.push_back(literal);
+    } else {
         std::scoped_lock lock(mutex_);
         if (!stopped_ && (thread_.IsStarted() || thread_.Start(kThreadName, [this] { Run(); }))) {
             queue_.push_back(lookup);
@@ -17,7 +24,7 @@ std::shared_ptr<NameResolver::Lookup> NameResolver::Resolve(std::string_view hos
             return lookup;
         }
     }
-    lookup->done_ = true;
+    lookup->Finish();
     return lookup;
 }
 
@@ -42,10 +49,11 @@ void NameResolver::Run() {
 
         if (!lookup) continue;
         if (wanted) {
-            VELKOR::RunGuarded(kThreadName,
-                               [&] { IPAddress::tryParse(lookup->host_, lookup->port_, lookup->address_); });
+            VELKOR::RunGuarded(kThreadName, [&] {
+                lookup->addresses_ = IPAddress::ResolveAll(lookup->host_, lookup->port_);
+            });
         }
-        lookup->done_ = true;
+        lookup->Finish();
     }
 }
 

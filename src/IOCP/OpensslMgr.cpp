@@ -43,8 +43,11 @@ bool OpensslMgr::LoadLibraries(const char* cryptoPath, const char* sslPath, cons
     VELKOR_SSL_ENTRY_POINTS(BIND_SSL)
 #undef BIND_CRYPTO
 #undef BIND_SSL
-    if (!api.OPENSSL_init_ssl || api.OPENSSL_init_ssl(OPENSSL_INIT_LOAD_SSL_STRINGS, nullptr) != 1)
+    if (!api.OPENSSL_init_ssl || api.OPENSSL_init_ssl(OPENSSL_INIT_LOAD_SSL_STRINGS, nullptr) != 1) {
+        LOG_ERROR("Failed to initialise OpenSSL, m_hsslModule = %p: %s", ssl.Handle(),
+                  api.OPENSSL_init_ssl ? "OPENSSL_init_ssl failed" : "no OPENSSL_init_ssl");
         return false;
+    }
 
     trustFile_ = trustFile ? trustFile : "";
     api_ = api;

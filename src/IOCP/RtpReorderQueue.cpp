@@ -27,6 +27,9 @@ bool ComesShortlyBefore(uint16_t earlier, uint16_t later) {
 
 RtpReorderQueue::Placement RtpReorderQueue::Insert(uint16_t sequence, VELKOR::Bytes packet) {
     if (started_ && sequence == newest_) return Placement::kDuplicate;
+    // A packet that PopNext would drop adds to the run, one that it keeps ends it.
+    outsideRun_ = started_ && IsLate(sequence, expected_) ? outsideRun_ + 1 : 0;
+    if (outsideRun_ == kResyncRun) StartOver();
     if (!started_) expected_ = sequence;
     started_ = true;
 
@@ -56,6 +59,13 @@ std::optional<VELKOR::Bytes> RtpReorderQueue::PopNext() {
     ++expected_;
     RecycleFront();
     return spare_.front().packet;
+}
+
+void RtpReorderQueue::StartOver() {
+    spare_.splice(spare_.begin(), entries_);
+    started_ = false;
+    newest_ = 0;
+    outsideRun_ = 0;
 }
 
 void RtpReorderQueue::Clear() {

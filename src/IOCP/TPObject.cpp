@@ -99,11 +99,12 @@ bool TPObject::SetLocalAddress(std::string_view host, int port) {
     return true;
 }
 
-bool TPObject::ResolvePeerAddress(std::string_view host, int port, IPAddress& peer) {
+std::vector<IPAddress> TPObject::ResolvePeerAddresses(std::string_view host, int port) {
     SetRemoteAddress(host, port);
-    if (IPAddress::tryParse(host, port, peer)) return true;
-    LOG_ERROR("IPAddress::tryParse failed, ip:%s, port:%d", std::string(host).c_str(), port);
-    return false;
+    std::vector<IPAddress> peers = IPAddress::ResolveAll(host, port);
+    if (peers.empty())
+        LOG_ERROR("IPAddress::tryParse failed, ip:%s, port:%d", std::string(host).c_str(), port);
+    return peers;
 }
 
 bool TPObject::CreateSocket(platform::Transport transport, const IPAddress& peer) {

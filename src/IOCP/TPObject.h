@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "IOCP/CallSerializer.h"
 #include "IOCP/IPAddress.h"
@@ -69,9 +70,10 @@ protected:
     // `listener` may be null. It must live until Close has returned, or be a part of the client.
     TPObject(TPNetworkManager& manager, ITPListener* listener);
 
-    // These two may block on the resolver, and take mutex_ themselves.
+    // These two may block on the resolver, and take mutex_ themselves. A name gives each of its addresses, in
+    // the order of preference; a failure none.
     bool SetLocalAddress(std::string_view host, int port);
-    bool ResolvePeerAddress(std::string_view host, int port, IPAddress& peer);
+    std::vector<IPAddress> ResolvePeerAddresses(std::string_view host, int port);
 
     // For a listener that makes several deliveries in one OnData or OnProcess: false once the socket that
     // brought the data has been closed.

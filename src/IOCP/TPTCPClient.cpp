@@ -23,23 +23,32 @@ bool TPTCPClient::Connect(std::string_view host, int port, int timeoutMs) {
     std::unique_lock lock(mutex_);
     const uint64_t releases = releases_;
     lock.unlock();
-    IPAddress peer;
-    const bool resolved = ResolvePeerAddress(host, port, peer);
+    const std::vector<IPAddress> peers = ResolvePeerAddresses(host, port);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 
     lock.lock();
-    if (!resolved || releases_ != releases || !StartConnect(peer)) {
+    if (peers.empty() || releases_ != releases || HasSocket()) {
+        if (HasSocket()) LOG_ERROR("Invalid param");
         LOG_ERROR("Failed to create connection");
         return false;
     }
-    const auto socket = socket_;
-    lock.unlock();
-    const bool reached = socket->AwaitConnected(std::chrono::milliseconds(timeoutMs));
+    bool started = false;
+    for (size_t next = 0; next < peers.size() && releases_ == releases; ++next) {
+        if (!StartConnect(peers[next])) continue;  // say, a family that this machine has no sockets of
+        started = true;
+        const auto socket = socket_;
+        lock.unlock();
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const bool reached = socket->AwaitConnected(ShareOf(left, peers.size() - next));
 
-    lock.lock();
-    if (socket_ == socket) {
-        if (reached && Establish()) return true;
-        ReleaseEnvironment();
+        lock.lock();
+        if (socket_ != socket) break;  // closed meanwhile
+        if (reached) return Establish();
+        socket_.reset();
     }
+    if (!started) LOG_ERROR("Failed to create connection");
+    if (releases_ == releases) ReleaseEnvironment();
     LOG_ERROR("Connect host failed, ip:%s", remote_.host.c_str());
     return false;
 }
@@ -84,7 +93,6 @@ bool TPTCPClient::IsConnected() const {
 
 bool TPTCPClient::StartConnect(const IPAddress& peer) {
     if (!CreateSocket(platform::Transport::kTcp, peer)) return false;
-    attemptTick_ = platform::TickCount();
     socket_->StartConnect(peer.GetSockAddr());
     return true;
 }
@@ -205,8 +213,10 @@ void TPTCPClient::OnStreamEnd(CPerHandleData& channel, int error) noexcept {
 
 void TPTCPClient::Lose() {
     LOG_ERROR("Disconnect, ip:%s, port is %d", remote_.host.c_str(), remote_.port);
+    // TryConnectSSL's answer tells of a failed handshake, whichever way it ended.
+    const bool handshaking = IsHandshaking();
     ReleaseEnvironment();
-    if (listener_) PostNotice([this] { listener_->OnDisconnect(); });
+    if (listener_ && !handshaking) PostNotice([this] { listener_->OnDisconnect(); });
 }
 
 bool TPTCPClient::EnableReceive(bool on) {
@@ -273,6 +283,7 @@ void TPTCPClient::ReleaseEnvironment() {
     ++releases_;
     attemptTick_.reset();
     lookup_.reset();
+    untried_.clear();
     ClearTls();
 }
 

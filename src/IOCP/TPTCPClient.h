@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -37,13 +39,15 @@ public:
     ~TPTCPClient() override;
 
     // These two block while a host name is resolved and then for at most the time-out; Close ends that wait.
-    // They fail when the client has a socket already.
+    // The addresses of a name are tried in turn, and share the time-out: each that does not answer has its
+    // share of what is left. They fail when the client has a socket already.
     [[nodiscard]] bool Connect(std::string_view host, int port, int timeoutMs);
     [[nodiscard]] bool ConnectFrom(std::string_view localHost, int localPort, std::string_view host,
                                    int port);
 
     // Connects without ever blocking, not even for a host name: call it until it answers true. An empty host
-    // means the stored address. Raises no notice.
+    // means the stored address. Each attempt lasts kConnectStepRetryMs, which the addresses of a name share
+    // as Connect's do. Raises no notice.
     [[nodiscard]] bool ConnectStep(std::string_view host, int port);
 
     // Takes over a connected socket, which is closed if that fails.
@@ -75,7 +79,8 @@ public:
     // - Connected: after a silence longer than the time-out, drops the connection with a disconnect notice;
     // else
     //   sends the stored packet with priority, at the first step and whenever the interval has passed.
-    // - Not connected, auto-reconnect on: works on a new connection and announces it with a reconnect notice.
+    // - Not connected, auto-reconnect on: works on a new connection, an attempt of kReconnectRetryMs at a
+    //   time, and announces it with a reconnect notice.
     // False when no socket could be made for that; the next step tries again.
     bool Heartbeat();
     // The same with `keepAlive`, as an ordinary packet, in place of the stored one.
@@ -102,7 +107,9 @@ public:
     // Changing the mode ends a connection that has begun a handshake. Needs OpensslMgr::LoadLibraries.
     void SetSSL(bool on);
     // Shakes hands, and checks the certificate's chain and that it is for the host connected to. Blocks, and
-    // needs a free worker. A failure drops the connection without a notice.
+    // needs a free worker. However the handshake fails (a certificate that does not check, bytes that are no
+    // records, a peer that hangs up or stays silent until the time-out), it drops the connection without a
+    // disconnect notice: false is the only report. A connection lost after success is reported as any other.
     [[nodiscard]] bool TryConnectSSL(int timeoutMs);
 
 protected:
@@ -114,6 +121,12 @@ protected:
 
 private:
     enum class Progress { kWaiting, kConnected, kNoSocket };
+
+    // What one of `addresses` that have yet to be tried may take of the time left.
+    template <class Duration>
+    static Duration ShareOf(Duration left, size_t addresses) {
+        return std::max(left, Duration::zero()) / static_cast<int64_t>(std::max<size_t>(addresses, 1));
+    }
 
     static constexpr int kTlsFailure = -1;  // in place of an error number of the system
 
@@ -130,6 +143,7 @@ private:
     // These need mutex_.
     bool StartConnect(const IPAddress& peer);
     Progress AdvanceConnect(uint32_t retryMs);
+    Progress ConnectNextAddress(uint32_t retryMs);
     bool Establish();
     void KeepAlive(int cookie, Bytes packet);
     bool IsSilent() const;
@@ -143,6 +157,7 @@ private:
     void Lose();
     void ReleaseEnvironment() final;
     bool IsTlsConnected() const;
+    bool IsHandshaking() const;
     SendResult EnqueueEncrypted(Bytes packet, std::optional<int> cookie);
     SendResult EnqueueRecords(std::optional<int> cookie);
     void ClearTls();
@@ -156,6 +171,9 @@ private:
     bool autoReconnect_ = false;
     std::optional<uint32_t> attemptTick_;
     std::shared_ptr<NameResolver::Lookup> lookup_;
+    std::deque<IPAddress> untried_;  // of the attempt under way
+    uint32_t addressTick_ = 0;       // when the address being tried was
+    std::chrono::milliseconds addressShare_{0};
     std::chrono::microseconds pollTimeout_{0};
 
     bool heartbeatEnabled_ = true;

@@ -28,8 +28,16 @@ TPTCPClient::Progress TPTCPClient::AdvanceConnect(uint32_t retryMs) {
     if (channel_) return Progress::kWaiting;  // the loss of the last connection has yet to be reported
     if (!multiplexer_) return Progress::kNoSocket;
 
-    const auto succeeded = [this] { return socket_ && socket_->AwaitConnected({}) && Establish(); };
-    if (succeeded()) return Progress::kConnected;
+    if (socket_) {
+        const platform::ConnectOutcome outcome = socket_->AwaitConnect({});
+        if (outcome == platform::ConnectOutcome::kConnected) {
+            return Establish() ? Progress::kConnected : Progress::kWaiting;
+        }
+        const bool givenUp =
+            outcome == platform::ConnectOutcome::kFailed || HasElapsed(addressTick_, addressShare_);
+        // The last address of an attempt waits for the attempt's end.
+        if (givenUp && !untried_.empty()) return ConnectNextAddress(retryMs);
+    }
 
     if (!lookup_) {
         if (!HasElapsed(attemptTick_, std::chrono::milliseconds(retryMs))) return Progress::kWaiting;
@@ -39,10 +47,31 @@ TPTCPClient::Progress TPTCPClient::AdvanceConnect(uint32_t retryMs) {
     }
     if (!lookup_->IsDone()) return Progress::kWaiting;
 
-    const IPAddress peer = std::exchange(lookup_, nullptr)->Address();
+    const auto found = std::exchange(lookup_, nullptr)->Addresses();
+    untried_.assign(found.begin(), found.end());
     attemptTick_ = platform::TickCount();
-    if (peer.IsEmpty() || !StartConnect(peer)) return Progress::kNoSocket;
-    return succeeded() ? Progress::kConnected : Progress::kWaiting;
+    return ConnectNextAddress(retryMs);
+}
+
+TPTCPClient::Progress TPTCPClient::ConnectNextAddress(uint32_t retryMs) {
+    bool started = false;
+    while (!untried_.empty()) {
+        socket_.reset();
+        const IPAddress peer = untried_.front();
+        untried_.pop_front();
+        if (!StartConnect(peer)) continue;  // say, a family that this machine has no sockets of
+        started = true;
+        addressTick_ = platform::TickCount();
+        const auto spent = std::chrono::milliseconds(addressTick_ - *attemptTick_);
+        addressShare_ = ShareOf(std::chrono::milliseconds(retryMs) - spent, untried_.size() + 1);
+
+        const platform::ConnectOutcome outcome = socket_->AwaitConnect({});
+        if (outcome == platform::ConnectOutcome::kConnected) {
+            return Establish() ? Progress::kConnected : Progress::kWaiting;
+        }
+        if (outcome == platform::ConnectOutcome::kPending) return Progress::kWaiting;
+    }
+    return started ? Progress::kWaiting : Progress::kNoSocket;
 }
 
 bool TPTCPClient::Heartbeat() { return Step(nullptr); }

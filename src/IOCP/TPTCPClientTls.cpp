@@ -48,6 +48,8 @@ bool TPTCPClient::TryConnectSSL(int timeoutMs) {
 
 bool TPTCPClient::IsTlsConnected() const { return tls_ && tls_->IsConnected(); }
 
+bool TPTCPClient::IsHandshaking() const { return tls_ && !tls_->IsConnected(); }
+
 SendResult TPTCPClient::EnqueueEncrypted(Bytes packet, std::optional<int> cookie) {
     if (tls_->Write(packet)) return EnqueueRecords(cookie);
     FailSend(kTlsFailure);

@@ -13,12 +13,32 @@ void LogSendError(int error) { LOG_ERROR("WSASendTo error, ret:%d, err:%d", -1, 
 }  // namespace
 
 bool TPUDPClient::Open(std::string_view host, int port) {
-    IPAddress peer;
-    if (!ResolvePeerAddress(host, port, peer)) return false;
+    return OpenTowards(ResolvePeerAddresses(host, port));
+}
+
+bool TPUDPClient::OpenTowards(const std::vector<IPAddress>& peers) {
     std::scoped_lock lock(mutex_);
-    if (!CreateSocket(platform::Transport::kUdp, peer)) return false;
-    peer_ = peer;
-    return CreateEnvironment(TPIOCPMultiplexer::kReceiveBufferSize);
+    if (HasSocket()) {
+        LOG_ERROR("Invalid param");
+        return false;
+    }
+    for (const IPAddress& peer : peers) {
+        // The next may be of a family that this machine has sockets of.
+        if (!CreateSocket(platform::Transport::kUdp, peer)) continue;
+        peer_ = peer;
+        return CreateEnvironment(TPIOCPMultiplexer::kReceiveBufferSize);
+    }
+    return false;
+}
+
+IPAddress TPUDPClient::GetRemote() const {
+    std::scoped_lock lock(mutex_);
+    return channel_ ? peer_ : IPAddress();
+}
+
+void TPUDPClient::SetRemoteHost(const IPAddress& host) {
+    std::scoped_lock lock(mutex_);
+    peer_ = IPAddress(host.GetSockAddrWithPort(peer_.GetPort()));
 }
 
 bool TPUDPClient::OpenFrom(std::string_view localHost, int localPort, std::string_view host, int port) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "IOCP/TPObject.h"
 
@@ -18,6 +19,14 @@ public:
     [[nodiscard]] bool Open(std::string_view host, int port);
     // An empty local host means any address, a local port of 0 the next free one.
     [[nodiscard]] bool OpenFrom(std::string_view localHost, int localPort, std::string_view host, int port);
+    // Open, with the remote end looked up already: towards the first of `peers` that a socket can be made
+    // for. Never blocks.
+    [[nodiscard]] bool OpenTowards(const std::vector<IPAddress>& peers);
+
+    // Where SendToRemote sends; empty while closed.
+    IPAddress GetRemote() const;
+    // SendToRemote sends to `host` from now on, at the same port.
+    void SetRemoteHost(const IPAddress& host);
 
     // True when the datagram has left or waits its turn. False when it is empty or too large, the port is 0,
     // the queue is full, the client is closed or the socket refuses it. Only SendTo with a host name blocks.

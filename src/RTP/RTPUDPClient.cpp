@@ -1,6 +1,7 @@
 #include "RTP/RTPUDPClient.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "RTP/RtpPacket.h"
 #include "foundation/Log.h"
@@ -17,8 +18,9 @@ std::shared_ptr<CRTPUDPClient> CRTPUDPClient::Create(NET_TOOL::TPNetworkManager&
     return std::shared_ptr<CRTPUDPClient>(new CRTPUDPClient(manager));
 }
 
-bool CRTPUDPClient::Open(int localPort, std::string_view remoteHost, int remotePort) {
-    return OpenFrom("", localPort, remoteHost, remotePort);
+bool CRTPUDPClient::Open(int localPort, std::vector<NET_TOOL::IPAddress> remotes) {
+    remotes_ = std::move(remotes);
+    return SetLocalAddress("", localPort) && OpenTowards(remotes_);
 }
 
 bool CRTPUDPClient::IsAllowed(const NET_TOOL::IPAddress& sender) const {
@@ -43,6 +45,11 @@ void CRTPUDPClient::OnDatagram(Bytes datagram, const NET_TOOL::IPAddress& sender
         ssrcLocked_ = true;
     }
     if (ssrc != ssrc_) return;
+
+    // The device answers at this address, so the talk's audio goes there: of a host name, the first address
+    // need not be one that the device listens on.
+    const auto isRemote = [&](const NET_TOOL::IPAddress& remote) { return remote.SameHost(sender); };
+    if (!GetRemote().SameHost(sender) && std::ranges::any_of(remotes_, isRemote)) SetRemoteHost(sender);
 
     const uint16_t sequence = LoadBigEndian<uint16_t>(&datagram[2]);
     if (queue_.Insert(sequence, datagram) == NET_TOOL::RtpReorderQueue::Placement::kDuplicate) return;

@@ -11,7 +11,8 @@ namespace VELKOR {
 
 // The UDP socket of one talk media stream. Each datagram is one RTP packet. Packets are accepted only from
 // the hosts that the user names, only with a plain version 2 header and a media payload type, and only from
-// the first source (SSRC) that sends one; they reach the sink in the order of their sequence numbers.
+// the first source (SSRC) that sends one; they reach the sink in the order of their sequence numbers. What
+// it sends goes to the remote host that media last came from.
 //
 // Owned through std::shared_ptr, as every client of the engine.
 class CRTPUDPClient final : public NET_TOOL::TPUDPClient, private NET_TOOL::ITPListener {
@@ -25,8 +26,10 @@ public:
     void SetPacketSink(PacketSink sink) { sink_ = std::move(sink); }
     void AllowSenders(std::vector<NET_TOOL::IPAddress> hosts) { senders_ = std::move(hosts); }
 
-    // Binds `localPort` (0: the next free one) and sends to the remote end. A port that is taken fails.
-    [[nodiscard]] bool Open(int localPort, std::string_view remoteHost, int remotePort);
+    // Binds `localPort` (0: the next free one) and sends to the first of the remote end's addresses that it
+    // can make a socket for, until media comes from another of them. A port that is taken fails. Never
+    // blocks.
+    [[nodiscard]] bool Open(int localPort, std::vector<NET_TOOL::IPAddress> remotes);
 
     // Sends one datagram to the remote end. False when it was not sent nor queued.
     [[nodiscard]] bool Send(Bytes datagram) { return SendToRemote(0, datagram); }
@@ -40,6 +43,7 @@ private:
 
     PacketSink sink_;
     std::vector<NET_TOOL::IPAddress> senders_;
+    std::vector<NET_TOOL::IPAddress> remotes_;  // fixed while open
 
     // The listener's calls never overlap, so these need no lock.
     uint32_t ssrc_ = 0;

@@ -1,6 +1,7 @@
 #include "RTP/RTPUdpMediaTransmiter.h"
 
 #include <array>
+#include <utility>
 
 #include "foundation/Log.h"
 #include "platform/Clock.h"
@@ -36,8 +37,9 @@ uint8_t QzAudioCodeOf(const TalkAudioInfo& audio) {
     }
 }
 
-CRTPUdpMediaTransmiter::CRTPUdpMediaTransmiter(bool withAudio, bool withVideo, std::string sessionHost)
-    : sessionHost_(std::move(sessionHost)), ssrc_(RandomSource()) {
+CRTPUdpMediaTransmiter::CRTPUdpMediaTransmiter(NET_TOOL::TPNetworkManager& manager, bool withAudio,
+                                               bool withVideo, std::string sessionHost)
+    : multiplexer_(manager.GetMultiplexer()), sessionHost_(std::move(sessionHost)), ssrc_(RandomSource()) {
     if (withAudio) audio_ = std::make_unique<Stream>();
     if (withVideo) video_ = std::make_unique<Stream>();
 }
@@ -46,7 +48,7 @@ std::shared_ptr<CRTPUdpMediaTransmiter> CRTPUdpMediaTransmiter::Create(NET_TOOL:
                                                                        bool withAudio, bool withVideo,
                                                                        std::string sessionHost) {
     std::shared_ptr<CRTPUdpMediaTransmiter> media(
-        new CRTPUdpMediaTransmiter(withAudio, withVideo, std::move(sessionHost)));
+        new CRTPUdpMediaTransmiter(manager, withAudio, withVideo, std::move(sessionHost)));
     for (Stream* stream : {media->audio_.get(), media->video_.get()}) {
         if (!stream) continue;
         stream->client = CRTPUDPClient::Create(manager);
@@ -64,14 +66,49 @@ void CRTPUdpMediaTransmiter::SetRemote(std::string host, Ports ports) {
     remote_ = ports;
 }
 
-bool CRTPUdpMediaTransmiter::OpenMedia(const TalkAudioInfo& audio) {
+std::string CRTPUdpMediaTransmiter::RemoteHost() const {
     std::scoped_lock lock(openMutex_);
+    return remoteHost_;
+}
+
+bool CRTPUdpMediaTransmiter::OpenMedia(const TalkAudioInfo& audio) {
+    return OpenTowards(audio, NET_TOOL::IPAddress::ResolveAll(RemoteHost(), 0));
+}
+
+void CRTPUdpMediaTransmiter::OpenMediaAside(const TalkAudioInfo& audio) {
+    if (!multiplexer_) {
+        LOG_ERROR("Failed to connect host, Remote ip:%s", RemoteHost().c_str());
+        return;
+    }
+    {
+        std::scoped_lock lock(openMutex_);
+        if (closed_ || mediaOpen_ || lookup_)
+            return;  // a second answer while the first one's name is looked up
+    }
+    // A literal opens at once, on this thread.
+    auto lookup = multiplexer_->Resolver().Resolve(
+        RemoteHost(), 0, [weak = weak_from_this(), audio](const NET_TOOL::NameResolver::Lookup& done) {
+            if (const auto self = weak.lock()) self->OpenTowards(audio, done.Addresses());
+        });
+    std::scoped_lock lock(openMutex_);
+    if (!closed_ && !lookup->IsDone()) lookup_ = std::move(lookup);
+}
+
+bool CRTPUdpMediaTransmiter::OpenTowards(const TalkAudioInfo& audio,
+                                         const std::vector<NET_TOOL::IPAddress>& hosts) {
+    std::scoped_lock lock(openMutex_);
+    lookup_.reset();
+    if (closed_) return false;
     if (mediaOpen_) return true;
-    if (audio_ && !OpenStream(*audio_, local_.audio, remote_.audio, QzAudioCodeOf(audio),
+    if (hosts.empty()) {
+        LOG_ERROR("Failed to connect host, Remote ip:%s", remoteHost_.c_str());
+        return false;
+    }
+    if (audio_ && !OpenStream(*audio_, local_.audio, remote_.audio, hosts, QzAudioCodeOf(audio),
                               static_cast<uint32_t>(audio.sampleRate))) {
         return false;
     }
-    if (video_ && !OpenStream(*video_, local_.video, remote_.video, kQzVideoH264, 0)) {
+    if (video_ && !OpenStream(*video_, local_.video, remote_.video, hosts, kQzVideoH264, 0)) {
         if (audio_) audio_->client->Close();
         return false;
     }
@@ -79,16 +116,22 @@ bool CRTPUdpMediaTransmiter::OpenMedia(const TalkAudioInfo& audio) {
     return true;
 }
 
-bool CRTPUdpMediaTransmiter::OpenStream(Stream& stream, int localPort, int remotePort, uint8_t code,
+bool CRTPUdpMediaTransmiter::OpenStream(Stream& stream, int localPort, int remotePort,
+                                        const std::vector<NET_TOOL::IPAddress>& hosts, uint8_t code,
                                         uint32_t sampleRate) {
     stream.decoder.SetStreamInfo(code, sampleRate);
-    std::vector<NET_TOOL::IPAddress> senders;
-    for (const std::string& host : {remoteHost_, sessionHost_}) {
-        NET_TOOL::IPAddress address;
-        if (NET_TOOL::IPAddress::tryParseLiteral(host, 0, address)) senders.push_back(address);
+    std::vector<NET_TOOL::IPAddress> remotes;
+    if (std::in_range<uint16_t>(remotePort)) {
+        for (const NET_TOOL::IPAddress& host : hosts)
+            remotes.emplace_back(host.GetSockAddrWithPort(static_cast<uint16_t>(remotePort)));
+    }
+    // The device may also send from the address of its session.
+    std::vector<NET_TOOL::IPAddress> senders = remotes;
+    if (NET_TOOL::IPAddress session; NET_TOOL::IPAddress::tryParseLiteral(sessionHost_, 0, session)) {
+        senders.push_back(session);
     }
     stream.client->AllowSenders(std::move(senders));
-    if (stream.client->Open(localPort, remoteHost_, remotePort)) return true;
+    if (stream.client->Open(localPort, remotes)) return true;
     LOG_ERROR("Failed to connect host, Remote ip:%s", remoteHost_.c_str());
     return false;
 }
@@ -117,7 +160,12 @@ bool CRTPUdpMediaTransmiter::SendAudio(Bytes data) {
 }
 
 void CRTPUdpMediaTransmiter::Close() {
-    mediaOpen_ = false;
+    {
+        std::scoped_lock lock(openMutex_);
+        closed_ = true;
+        lookup_.reset();
+        mediaOpen_ = false;
+    }
     for (Stream* stream : {audio_.get(), video_.get()}) {
         if (stream) stream->client->Close();
     }

@@ -51,15 +51,18 @@ public:
     void SetRemote(std::string host, Ports ports);
 
     // Opens the streams that it has towards the remote end; a second call does nothing. False when one would
-    // not open, and the port is then free again.
+    // not open, and the port is then free again. Blocks while a host name is looked up.
     bool OpenMedia(const TalkAudioInfo& audio);
+    // The same without blocking, for a network thread: a host name is looked up on the resolver's thread,
+    // where the streams then open. A failure is logged.
+    void OpenMediaAside(const TalkAudioInfo& audio);
     bool IsMediaOpen() const { return mediaOpen_; }
 
     // Sends one RTP packet of audio. False when nothing was sent: no data, too much for one datagram, the
     // media not open, or the socket refused it.
     bool SendAudio(Bytes data);
 
-    // Waits for a frame that is being delivered.
+    // Waits for a frame that is being delivered. The media never opens after it.
     void Close();
 
 private:
@@ -68,19 +71,28 @@ private:
         CRTPUdpDec decoder;
     };
 
-    CRTPUdpMediaTransmiter(bool withAudio, bool withVideo, std::string sessionHost);
-    bool OpenStream(Stream& stream, int localPort, int remotePort, uint8_t code, uint32_t sampleRate);
+    CRTPUdpMediaTransmiter(NET_TOOL::TPNetworkManager& manager, bool withAudio, bool withVideo,
+                           std::string sessionHost);
+    // Towards the remote host's addresses; false when there are none.
+    bool OpenTowards(const TalkAudioInfo& audio, const std::vector<NET_TOOL::IPAddress>& hosts);
+    // These two need openMutex_.
+    bool OpenStream(Stream& stream, int localPort, int remotePort,
+                    const std::vector<NET_TOOL::IPAddress>& hosts, uint8_t code, uint32_t sampleRate);
+    std::string RemoteHost() const;
     void OnRtpPacket(Stream& stream, Bytes packet);
 
+    const std::shared_ptr<NET_TOOL::TPIOCPMultiplexer> multiplexer_;  // null when the engine was not running
     const std::string sessionHost_;
     const uint32_t ssrc_;
     std::unique_ptr<Stream> audio_;
     std::unique_ptr<Stream> video_;
 
-    std::mutex openMutex_;  // guards the settings below and opening
+    mutable std::mutex openMutex_;  // guards the settings below and opening
     Ports local_;
     Ports remote_;
     std::string remoteHost_;
+    std::shared_ptr<NET_TOOL::NameResolver::Lookup> lookup_;  // of remoteHost_, while OpenMediaAside waits
+    bool closed_ = false;
     std::atomic<bool> mediaOpen_ = false;
 
     FrameSink sink_;  // fixed once the media is open

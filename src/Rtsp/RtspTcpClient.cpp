@@ -33,6 +33,13 @@ bool MayBeginMessage(std::string_view text) {
     return false;
 }
 
+// Room for a message that does not fit, made only as its bytes arrive: its length is the device's word, and
+// a message of a few bytes may claim megabytes. False when memory is short.
+bool MakeRoom(NET_TOOL::StreamBuffer& stream, size_t length) {
+    if (length < stream.Capacity() || stream.Unread().size() < stream.Capacity()) return true;
+    return stream.Resize(stream.Capacity() * 2);
+}
+
 }  // namespace
 
 std::shared_ptr<CRtspTcpClient> CRtspTcpClient::Create(NET_TOOL::TPNetworkManager& manager) {
@@ -77,7 +84,7 @@ Bytes CRtspTcpClient::CutMessage(NET_TOOL::StreamBuffer& stream) {
             stream.Clear();
             return {};
         }
-        if (length >= stream.Capacity() && !stream.Resize(stream.Capacity() * 2)) {
+        if (!MakeRoom(stream, length)) {
             LOG_ERROR("ResetPacketBuffSize is failed!");
             stream.Clear();
             return {};
@@ -104,7 +111,7 @@ Bytes CRtspTcpClient::CutMessage(NET_TOOL::StreamBuffer& stream) {
         }
         length += *body;
     }
-    if (length >= stream.Capacity() && !stream.Resize(length + 1)) {
+    if (!MakeRoom(stream, length)) {
         stream.Clear();
         return {};
     }

@@ -10,7 +10,6 @@
 #include "alarm_access/events/EventRenewal.h"
 #include "alarm_access/events/EventRequests.h"
 #include "core/Device.h"
-#include "core/LastError.h"
 #include "core/Manager.h"
 #include "foundation/Log.h"
 
@@ -28,7 +27,8 @@ CAlarmFunMdl::CAlarmFunMdl(CManager& manager) : IFunMdl(manager) { manager.SetEv
 
 HandleOrError CAlarmFunMdl::Subscribe(CDevice& device, const EventSubscribeParam* in, int waitMs) {
     if (!HasSize(in)) return VK_ERROR_INVALID_HANDLE;
-    const EventSubscribeParam param = SubscribeParamFrom(*in);
+    // A code list without a size of its own holds no code, and so attaches to nothing.
+    const EventSubscribeParam param = WorkingCopy(*in);
 
     auto events = DeviceObject::Open<CReqEventDestroy>(device, CReqEventInstance(), waitMs);
     if (!events) return events.Error();
@@ -52,10 +52,7 @@ HandleOrError CAlarmFunMdl::Subscribe(CDevice& device, const EventSubscribeParam
 
 int CAlarmFunMdl::StopSubscribe(VK_HANDLE handle) {
     const auto subscription = subscriptions_.Take(handle);
-    if (!subscription) {
-        CLastError::SetLastError(VK_ERROR_INVALID_HANDLE);
-        return -1;
-    }
+    if (!subscription) return VK_ERROR_INVALID_HANDLE;
     EndSubscriptions({&subscription, 1});
     return VK_OK;
 }

@@ -30,7 +30,7 @@ public:
 
     // Events.
     HandleOrError Subscribe(CDevice& device, const EventSubscribeParam* in, int waitMs);
-    // -1, with the last error set, for a subscription that is not open.
+    // VK_ERROR_INVALID_HANDLE for a subscription that is not open.
     int StopSubscribe(VK_HANDLE handle);
     void DispatchOneEvent() override;
     std::unique_ptr<IRenewal> BeginRenewal(CDevice& device) override;

@@ -6,11 +6,9 @@
 // established size.
 #pragma once
 
-#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <new>
 #include <span>
@@ -43,14 +41,6 @@ inline bool HasMember(JsonView object, const char* key) {
 
 // JsonView::IsArray lets null pass; this does not.
 inline bool IsRealArray(JsonView value) { return value.Type() == Json::arrayValue; }
-
-// Toward zero; 0 for a number that T cannot hold, where a plain cast would be undefined.
-template <std::signed_integral T>
-T Truncate(double number) {
-    constexpr auto kLowest = static_cast<double>(std::numeric_limits<T>::min());
-    const double whole = std::trunc(number);
-    return whole >= kLowest && whole < -kLowest ? static_cast<T>(whole) : 0;
-}
 
 // The device's text cut to the field before it is converted, as devices that fill a field to its end expect.
 template <size_t N>

@@ -1,5 +1,7 @@
 #include "converters/JsonConvertHelper.h"
 
+#include <string>
+
 #include "converters/TimeText.h"
 #include "foundation/NameTable.h"
 
@@ -17,7 +19,10 @@ constexpr NameTable kSourceKinds({{"ATM", Helper::kAtm},
 }  // namespace
 
 bool CJsonConvertHelper::ParseTimeSection(JsonView value, SizedTimeSection& record) {
-    return ParseWeekSection(value, record.section);
+    // A device's section fits in this many bytes; the scan reads no further, however long the text.
+    constexpr size_t kMaxSectionText = 127;
+    const std::string head(value.AsText().substr(0, kMaxSectionText));
+    return ParseWeekSectionText(head.c_str(), record.section);
 }
 
 void CJsonConvertHelper::BuildTimeSection(const SizedTimeSection& record, Json::Value& value) {

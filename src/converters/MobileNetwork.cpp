@@ -1,5 +1,6 @@
 #include "converters/MobileNetwork.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "converters/Fields.h"
@@ -95,7 +96,8 @@ int BuildMobileNetworkJson(const MobileNetworkConfig& config, Json::Value& objec
     if (config.fluxTactic == 0) {
         LOG_CONVERTER_WARN("3GFluxTactic is unknown!");
     } else {
-        object["3GFluxTactic"] = config.fluxTactic - 1;
+        // A host may store a negative number here, which the device is sent as 0.
+        object["3GFluxTactic"] = std::max(static_cast<int32_t>(config.fluxTactic), 1) - 1;
     }
     object["3GFluxUp"] = config.fluxUp;
     object["3GFlux"] = config.flux;

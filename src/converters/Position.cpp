@@ -1,5 +1,7 @@
 #include "converters/Position.h"
 
+#include <cmath>
+
 #include "converters/Fields.h"
 
 namespace VELKOR {

@@ -94,7 +94,9 @@ bool ParseDateText(JsonView value, CalendarDate& date) {
 }
 
 void BuildDate(Json::Value& value, const CalendarDate& date) {
-    value = Format(kDate, date.year, date.month, date.day);
+    // The pattern is unsigned, so a negative field is written as 0 rather than as a number above 4 billion.
+    const auto field = [](int32_t number) { return static_cast<uint32_t>(std::max(number, 0)); };
+    value = Format(kDate, field(date.year), field(date.month), field(date.day));
 }
 
 bool ParseTimeOfDay(JsonView value, TimeOfDay& time) {

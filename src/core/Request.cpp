@@ -28,7 +28,14 @@ std::optional<std::string> IPDU::Encode() const {
 
 int IPDU::Decode(std::string_view json) {
     Json::Value root;
-    return ParseJson(json, root) ? OnReply(root) : VK_ERROR_BAD_REPLY;
+    return DecodeInto(json, root);
+}
+
+int IPDU::DecodeInto(std::string_view json, Json::Value& kept) {
+    kept = Json::Value();
+    if (ParseJson(json, kept)) return OnReply(kept);
+    kept = Json::Value();
+    return VK_ERROR_BAD_REPLY;
 }
 
 int IPDU::DecodeWithAttachment(std::string_view json, Bytes tail) {
@@ -45,8 +52,15 @@ bool JsonReqRes::FillParams(Json::Value& root) const {
     return true;
 }
 
+int JsonReqRes::Decode(std::string_view json) {
+    result_ = JsonView();
+    return DecodeInto(json, reply_);
+}
+
 int JsonReqRes::OnReply(JsonView root) {
-    result_ = root["params"].Value();
+    // The reply is read in place; one that came another way is kept first.
+    if (&root.Value() != &reply_) reply_ = root.Value();
+    result_ = JsonView(reply_)["params"];
     const int status = IPDU::OnReply(root);
     if (status != VK_OK) error_ = MapResponseErrorCode(root);
     return status;

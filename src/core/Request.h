@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <velkor/errors.h>
 
@@ -54,6 +55,9 @@ protected:
     // Adds what the request carries, as a rule "params", to the envelope. False: nothing is sent.
     // The envelope has an "object" only when it is not 0, unless this writes one.
     virtual bool FillParams(Json::Value& /*root*/) const { return true; }
+    // As Decode, into a document that the request keeps: one that reads its reply after the exchange holds
+    // views into it, rather than a copy of what may be a long list.
+    int DecodeInto(std::string_view json, Json::Value& kept);
     // Both give VK_ERROR_BAD_REPLY unless "result" is true.
     virtual int OnReply(JsonView root);
     virtual int OnAttachment(JsonView root, Bytes tail);
@@ -74,13 +78,16 @@ public:
     JsonView GetResult() const { return result_; }
     int GetError() const { return error_; }
 
+    int Decode(std::string_view json) override;
+
 protected:
     bool FillParams(Json::Value& root) const override;
     int OnReply(JsonView root) override;
 
 private:
     Json::Value params_;
-    Json::Value result_;
+    Json::Value reply_;  // the whole reply, which result_ views
+    JsonView result_;
     int error_ = VK_OK;
 };
 
@@ -126,8 +133,17 @@ public:
 template <MethodName Name>
 using PlainRequest = NamedRequest<Name, DeviceRequest>;
 
-// A request whose reply `ReadResult(params, result)` turns into a T, which starts out zero (with its sizes
-// set, if it is versioned).
+// Zero, with its sizes set if it is versioned.
+template <class T>
+T EmptyRecord() {
+    if constexpr (Versioned<T>) {
+        return MakeVersioned<T>();
+    } else {
+        return T{};
+    }
+}
+
+// A request whose reply `ReadResult(params, result)` turns into a T, which starts out as an EmptyRecord.
 template <MethodName Name, class T, void (*ReadResult)(JsonView, T&)>
 class Query : public PlainRequest<Name> {
 public:
@@ -136,20 +152,60 @@ public:
     T& Result() { return result_; }
 
 private:
-    static T EmptyResult() {
-        if constexpr (Versioned<T>) {
-            return MakeVersioned<T>();
-        } else {
-            return T{};
-        }
-    }
-
     int ReadReply(JsonView params) override {
         ReadResult(params, result_);
         return VK_OK;
     }
 
-    T result_ = EmptyResult();
+    T result_ = EmptyRecord<T>();
+};
+
+// A limit for a list that is needed whole, such as the methods that a device offers. Its records must be of
+// about the size of their elements.
+inline constexpr int64_t kWholeList = INT64_MAX;
+
+struct EveryElement {
+    bool operator()(JsonView) const { return true; }
+};
+
+// Appends a record for each element of the array, which starts out as an EmptyRecord and which
+// read(element, record) fills, but no more than `limit` records. A device may send any number of elements,
+// and one of two bytes may fill a record of many kilobytes, so no more are made than the host has room for.
+// Elements that `wanted` refuses are passed over and do not count.
+template <class Record, class Reader, class Filter = EveryElement>
+void ReadRecords(JsonView array, int64_t limit, std::vector<Record>& records, Reader read,
+                 Filter wanted = {}) {
+    const JsonView elements = array.AsArray();
+    const auto room = static_cast<size_t>(std::max<int64_t>(limit, 0));
+    records.reserve(records.size() + std::min(room, static_cast<size_t>(elements.Size())));
+    for (const JsonView element : elements) {
+        if (records.size() >= room) return;
+        if (wanted(element)) read(element, records.emplace_back(EmptyRecord<Record>()));
+    }
+}
+
+// Reads a text of a list as the device sends it, for ReadRecords.
+inline void ReadName(JsonView element, std::string& name) { name = element.AsString(); }
+
+// A request whose reply holds a list, of which ReadList(params, limit, records) keeps no more than `limit`
+// records: as a rule, as many as the host has room for.
+template <MethodName Name, class Record, void (*ReadList)(JsonView, int64_t limit, std::vector<Record>&)>
+class ListQuery : public PlainRequest<Name> {
+public:
+    explicit ListQuery(int64_t limit) : limit_(limit) {}
+    ListQuery(Json::Value params, int64_t limit) : PlainRequest<Name>(std::move(params)), limit_(limit) {}
+
+    std::vector<Record>& Result() { return records_; }
+
+private:
+    int ReadReply(JsonView params) override {
+        records_.clear();
+        ReadList(params, limit_, records_);
+        return VK_OK;
+    }
+
+    const int64_t limit_;
+    std::vector<Record> records_;
 };
 
 }  // namespace VELKOR

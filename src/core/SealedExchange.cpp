@@ -100,12 +100,16 @@ int SealedExchange::DecryptReply(const Message& reply, IPDU& request) const {
     const JsonView params = JsonView(envelope)["params"];
     if (params.IsNull()) return request.Decode(reply.json);
 
-    const auto plain = cipher_.UnwrapAndDecrypt(params["content"].AsText());
-    if (!plain) return VK_ERROR_DECRYPT;
-    Json::Value replies;
-    if (!ParseJson(std::string_view(*plain).substr(0, plain->find('\0')), replies)) return VK_ERROR_FAILED;
-
-    const std::string json = WriteJson(JsonView(replies)[0]);
+    // The opened document is gone before the request reads the reply, so that only one is alive at a time.
+    std::string json;
+    {
+        const auto plain = cipher_.UnwrapAndDecrypt(params["content"].AsText());
+        if (!plain) return VK_ERROR_DECRYPT;
+        Json::Value replies;
+        if (!ParseJson(std::string_view(*plain).substr(0, plain->find('\0')), replies))
+            return VK_ERROR_FAILED;
+        json = WriteJson(JsonView(replies)[0]);
+    }
     return reply.tail.empty() ? request.Decode(json) : request.DecodeWithAttachment(json, reply.tail);
 }
 

@@ -27,7 +27,7 @@ VK_HANDLE VK_AttachSmartLockOfflineAuth(VK_HANDLE login, const SmartLockAttachPa
 }
 
 VK_BOOL VK_DetachSmartLockOfflineAuth(VK_HANDLE attachment) {
-    return AsBool([=] { return TheLibrary().access.DetachSmartLockOfflineAuth(attachment); });
+    return AsSuccess([=] { return TheLibrary().access.DetachSmartLockOfflineAuth(attachment); });
 }
 
 VK_BOOL VK_AckSmartLockOfflineAuth(VK_HANDLE login, const SmartLockAckParam* in, void* /*reserved*/,

@@ -35,5 +35,5 @@ VK_HANDLE VK_AttachLowRateWPAN(VK_HANDLE login, const WpanAttachParam* in, SizeO
 }
 
 VK_BOOL VK_DetachLowRateWPAN(VK_HANDLE attachment) {
-    return AsBool([=] { return TheLibrary().control.DetachLowRateWPAN(attachment); });
+    return AsSuccess([=] { return TheLibrary().control.DetachLowRateWPAN(attachment); });
 }

@@ -12,5 +12,5 @@ VK_HANDLE VK_Subscribe(VK_HANDLE login, const EventSubscribeParam* in, void* /*r
 }
 
 VK_BOOL VK_StopSubscribe(VK_HANDLE subscription) {
-    return Guarded(-1, [=] { return TheLibrary().alarm.StopSubscribe(subscription); }) >= 0;
+    return AsSuccess([=] { return TheLibrary().alarm.StopSubscribe(subscription); });
 }

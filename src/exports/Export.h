@@ -41,6 +41,15 @@ VK_BOOL AsBool(Operation operation) noexcept {
     return error == VK_OK;
 }
 
+// The operation gives 0 or more for success, or an error code. The error becomes the last error and VK_FALSE.
+// Exports whose module names the code of each of its failures, as the detaches do, take this one too.
+template <class Operation>
+VK_BOOL AsSuccess(Operation operation) noexcept {
+    const int result = Guarded<int>(VK_ERROR_SYSTEM, operation);
+    if (result < 0) CLastError::SetLastError(result);
+    return result >= 0;
+}
+
 // The operation gives a HandleOrError. An error becomes the last error and null.
 template <class Operation>
 VK_HANDLE AsHandle(Operation operation) noexcept {
@@ -66,6 +75,19 @@ VK_HANDLE OpenOnDevice(VK_HANDLE login, Operation operation, Arguments... argume
         if (!device) return VK_ERROR_INVALID_HANDLE;
         return operation(*device, arguments...);
     });
+}
+
+// Calls operation(device, arguments...) with the device held, and returns what it returns: a value that is no
+// error code, the operation setting any last error itself. A handle that is not logged in, and a throw, give
+// `failure`, the last error set.
+template <class Result, class Operation, class... Arguments>
+Result ValueOnDevice(VK_HANDLE login, Result failure, Operation operation, Arguments... arguments) noexcept {
+    Result result = failure;
+    OnDevice(login, [&](CDevice& device) {
+        result = operation(device, arguments...);
+        return int{VK_OK};
+    });
+    return result;
 }
 
 // Calls operation(device, count, arguments...) with the device held. Returns the count that it leaves, -1

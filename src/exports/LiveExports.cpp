@@ -61,15 +61,10 @@ VK_BOOL VK_AdjustFluency(VK_HANDLE play, const FluencyParam* param) {
 }
 
 int32_t VK_GetStatiscFlux(VK_HANDLE login, VK_HANDLE play) {
-    return Guarded<int32_t>(-1, [&]() -> int32_t {
-        const DeviceHold device = HoldDevice(login);
-        if (!device) {
-            CLastError::SetLastError(VK_ERROR_INVALID_HANDLE);
-            return -1;
-        }
+    return ValueOnDevice(login, int32_t{-1}, [&](CDevice& device) -> int32_t {
         if (play) return Plays().GetStatiscFlux(play);
-        const int32_t bytes = device->ReadFluxStat();
-        device->StartFluxStat();
+        const int32_t bytes = device.ReadFluxStat();
+        device.StartFluxStat();
         return bytes;
     });
 }

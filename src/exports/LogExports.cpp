@@ -6,18 +6,6 @@
 
 using namespace VELKOR;
 
-namespace {
-
-// A negative result becomes the last error; any other is success.
-template <class Operation>
-VK_BOOL AsSuccess(Operation operation) noexcept {
-    const int result = Guarded<int>(VK_ERROR_SYSTEM, operation);
-    if (result < 0) CLastError::SetLastError(result);
-    return result >= 0;
-}
-
-}  // namespace
-
 VK_HANDLE VK_QueryLog(VK_HANDLE login, const LogQueryCondition* condition, int32_t /*reserved*/,
                       int32_t waitMs) {
     return OpenOnDevice(

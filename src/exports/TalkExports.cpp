@@ -32,14 +32,8 @@ int32_t VK_StopRecord(void) {
 }
 
 VK_BOOL VK_SetDeviceMode(VK_HANDLE login, int32_t type, const void* record) {
-    return Guarded<VK_BOOL>(VK_FALSE, [&] {
-        const DeviceHold device = HoldDevice(login);
-        if (!device) {
-            CLastError::SetLastError(VK_ERROR_INVALID_HANDLE);
-            return VK_FALSE;
-        }
-        return Talk().SetDeviceMode(*device, type, record);
-    });
+    return ValueOnDevice(login, VK_FALSE,
+                         [&](CDevice& device) { return Talk().SetDeviceMode(device, type, record); });
 }
 
 VK_BOOL VK_AudioDec(uint8_t* data, uint32_t length) {

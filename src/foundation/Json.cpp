@@ -3,19 +3,6 @@
 #include <limits>
 
 namespace VELKOR {
-namespace {
-
-// Truncates toward zero; 0 when T cannot hold the number.
-template <class T>
-T Truncate(double real) {
-    using Limits = std::numeric_limits<T>;
-    // A 64-bit maximum rounds up to a power of two, which itself does not fit.
-    const auto highest = static_cast<double>(Limits::max());
-    const bool belowHighest = sizeof(T) < sizeof(double) ? real <= highest : real < highest;
-    return real >= static_cast<double>(Limits::min()) && belowHighest ? static_cast<T>(real) : 0;
-}
-
-}  // namespace
 
 JsonView JsonView::operator[](std::string_view key) const {
     if (Type() != Json::objectValue) return {};

@@ -2,7 +2,9 @@
 // a type that they do not expect, and a device may send any type anywhere: read through JsonView only.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -84,6 +86,17 @@ private:
 
 inline JsonView::Iterator JsonView::begin() const { return {*this, 0}; }
 inline JsonView::Iterator JsonView::end() const { return {*this, Size()}; }
+
+// A real as the integer accessors read one: toward zero, and 0 when the real lies outside what T holds (NaN
+// too), where a plain cast would be undefined.
+template <std::integral T>
+T Truncate(double real) {
+    using Limits = std::numeric_limits<T>;
+    // A 64-bit maximum rounds up to a power of two, which itself does not fit.
+    constexpr auto kHighest = static_cast<double>(Limits::max());
+    const bool belowHighest = sizeof(T) < sizeof(double) ? real <= kHighest : real < kHighest;
+    return real >= static_cast<double>(Limits::min()) && belowHighest ? static_cast<T>(real) : 0;
+}
 
 // Writing access for a value of unknown type, which first becomes an empty object or array if it is not one.
 // A value that is being built from scratch needs only JsonCpp's operator[].

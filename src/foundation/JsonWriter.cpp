@@ -1,15 +1,13 @@
-#include <locale>
-#include <sstream>
 #include <utility>
 
 #include <json/writer.h>
 
 #include "foundation/Json.h"
+#include "foundation/Text.h"
 
 namespace VELKOR {
 namespace {
 
-constexpr int kRealDigits = 16;
 constexpr size_t kTypicalLength = 256;
 
 void AppendQuoted(std::string_view text, std::string& out) {
@@ -30,15 +28,6 @@ void AppendQuoted(std::string_view text, std::string& out) {
     out += '"';
 }
 
-// "%#.16g", but with "." in every locale.
-void AppendReal(double real, std::string& out) {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream.precision(kRealDigits);
-    stream << std::showpoint << real;
-    out += stream.str();
-}
-
 void Append(JsonView view, std::string& out) {
     const Json::Value& value = view.Value();
     const char* separator = "";
@@ -47,7 +36,7 @@ void Append(JsonView view, std::string& out) {
         case Json::booleanValue: out += view.AsText(); break;
         case Json::intValue: out += std::to_string(value.asInt64()); break;
         case Json::uintValue: out += std::to_string(value.asUInt64()); break;
-        case Json::realValue: AppendReal(value.asDouble(), out); break;
+        case Json::realValue: out += Format("%#.16g", value.asDouble()); break;
         case Json::stringValue: AppendQuoted(view.AsText(), out); break;
         case Json::arrayValue:
             out += "[ ";

@@ -24,6 +24,7 @@ struct MemberLayout {
     size_t size = 0;
     size_t elementSize = 0;
     bool isText = false;             // each element is a char[N]
+    bool isArray = false;            // even of one element
     const Layout* nested = nullptr;  // each element is a versioned structure
 };
 
@@ -114,7 +115,10 @@ constexpr MemberLayout PlaceMember(size_t& end) {
     using Element = std::remove_all_extents_t<M>;
     // M may be a pointer member, whose own size is the one wanted.
     // NOLINTNEXTLINE(bugprone-sizeof-expression)
-    MemberLayout member{.offset = AlignUp(end, alignof(M)), .size = sizeof(M), .elementSize = sizeof(M)};
+    MemberLayout member{.offset = AlignUp(end, alignof(M)),
+                        .size = sizeof(M),
+                        .elementSize = sizeof(M),
+                        .isArray = std::is_array_v<M>};
     if constexpr (std::is_array_v<M> && std::same_as<Element, char>) {
         member.isText = true;
         member.elementSize = std::extent_v<M, std::rank_v<M> - 1>;

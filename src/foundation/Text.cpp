@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/CodePage.h"
+#include "platform/Locale.h"
 
 namespace VELKOR {
 namespace {
@@ -103,6 +104,7 @@ std::string Format(const char* format, ...) {
 }
 
 std::string FormatV(const char* format, va_list arguments) {
+    const platform::ClassicLocaleScope classic;
     char shortText[256];
     va_list firstTry;
     va_copy(firstTry, arguments);

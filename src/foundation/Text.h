@@ -46,6 +46,8 @@ enum class HexCase { kLower, kUpper };
 // Two digits for each byte.
 std::string ToHex(std::span<const uint8_t> bytes, HexCase letters);
 
+// As printf in the "C" locale, whatever locale the host has set: a number reads "1.5" in every text, for a
+// device or for the log.
 [[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...);
 [[gnu::format(printf, 1, 0)]] std::string FormatV(const char* format, va_list arguments);
 

@@ -1,12 +1,16 @@
 // Exchanges structures with hosts that were built against older or newer headers.
 //
-// A host's structure may be shorter than sizeof says: it ends at its `dwSize`. So an operation never reads or
-// writes one directly. It takes a WorkingCopy, works on that, and hands results back with CopyVersioned.
+// A host's structure may be shorter or longer than sizeof says: it ends at its `dwSize`, each nested
+// structure at its own, and the elements of an array of versioned structures lie as far apart as the first
+// one's `dwSize` says, which moves the members behind the array. So an operation never reads or writes one
+// directly. It takes a WorkingCopy, works on that, and hands results back with CopyVersioned.
 #pragma once
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 #include "foundation/Layout.h"
 
@@ -15,11 +19,23 @@ namespace VELKOR {
 namespace versioned_detail {
 
 void Init(const Layout& layout, void* structure);
-// Neither side is touched beyond its limit, whatever its dwSize says.
+void SizeUnsized(const Layout& layout, void* structure);
+// Neither side is touched beyond its limit, whatever its dwSize says. A structure of ours needs none: only
+// its members are touched, which lie where ours say as long as its nested sizes are ours, as MakeVersioned
+// sets them and no copy writes a dwSize.
 void CopyWithin(const Layout& layout, const void* from, size_t fromLimit, void* to, size_t toLimit);
 bool CopyBlock(const void* from, size_t fromLimit, void* to, size_t toLimit);
 // The dwSize at `structure`, which need not be aligned; 0 when it is negative.
 size_t SizeAt(const void* structure);
+
+// Where the member at `offset` of our layout lies in `structure`, and whether its dwSize holds it (a nested
+// structure by its own dwSize, an array of versioned structures with all its elements). Nothing when no
+// member starts at `offset`.
+struct PlacedMember {
+    size_t offset;
+    bool held;
+};
+std::optional<PlacedMember> Place(const Layout& layout, const void* structure, size_t offset);
 
 template <class T, class M>
 size_t OffsetOf(M T::*member) {
@@ -41,10 +57,19 @@ bool IsValidParamSize(const T& host) {
     return host.dwSize >= sizeof host.dwSize;
 }
 
-// True when the host's version of the structure holds all of `member`.
+// True when the host's version of the structure holds all of `member`, where that version puts it.
 template <Versioned T, class M>
 bool Covers(const T& host, M T::*member) {
-    return versioned_detail::SizeAt(&host) >= versioned_detail::OffsetOf(member) + sizeof(M);
+    const auto placed = versioned_detail::Place(kLayoutOf<T>, &host, versioned_detail::OffsetOf(member));
+    return placed && versioned_detail::SizeAt(&host) >= placed->offset + sizeof(M);
+}
+
+// True when the host's version holds the nested structure `member` as far as the nested dwSize says, 0
+// standing for this version's size: what CopyVersioned asks before it copies the nested structure.
+template <Versioned T, Versioned M>
+bool CoversNested(const T& host, M T::*member) {
+    const auto placed = versioned_detail::Place(kLayoutOf<T>, &host, versioned_detail::OffsetOf(member));
+    return placed && placed->held;
 }
 
 // Zeroes a structure of the library's own and sets its dwSize and every nested one.
@@ -68,18 +93,28 @@ std::unique_ptr<T> NewVersioned() {
     return structure;
 }
 
-// Copies each member that both sizes cover whole, and no dwSize. A char[N] is a text: it arrives terminated
-// and zero-filled (declare raw bytes as uint8_t[N]). A nested versioned structure, also one in an array, is
-// copied by the same rule within its own dwSize, and so not at all when that is 0.
+// Copies each member that both sides hold whole, each where its own side's version puts it, and no dwSize. A
+// char[N] is a text: it arrives terminated and zero-filled (declare raw bytes as uint8_t[N]). A nested
+// versioned structure is copied by the same rule within its own dwSize, only when both sides hold it that far
+// (0 standing for this version's size), and so not at all when either nested dwSize is 0. An array of
+// versioned structures is copied only when both sides hold all of it, each side at its own first element's
+// stride; then element by element, each within its stride and its own dwSize.
 template <Versioned T>
 void CopyVersioned(const T& from, T& to) {
-    versioned_detail::CopyWithin(kLayoutOf<T>, &from, sizeof from, &to, sizeof to);
+    versioned_detail::CopyWithin(kLayoutOf<T>, &from, SIZE_MAX, &to, SIZE_MAX);
 }
 
 // A nested structure that the host's version holds but left without a size is taken to be of this version.
 template <Versioned T, Versioned M>
 void SizeUnsizedMember(T& host, M T::*member) {
     if (Covers(host, member) && (host.*member).dwSize == 0) (host.*member).dwSize = sizeof(M);
+}
+
+// A structure of this version, whose host set no sizes in it: gives it and every nested structure without a
+// dwSize this version's size.
+template <Versioned T>
+void SizeUnsizedMembers(T& structure) {
+    versioned_detail::SizeUnsized(kLayoutOf<T>, &structure);
 }
 
 // Copies one member byte for byte, if both sizes cover it: for a nested structure that travels as a block,
@@ -173,36 +208,18 @@ HostArray<Entry> HostArrayIn(Entry* first, int64_t bytes) {
     return {first, stride > 0 ? bytes / stride : 0};
 }
 
-// The entries of an array inside a host's structure. They lie as far apart as the first one's dwSize says,
-// and only those count that both the array and the structure's own dwSize hold.
-template <Versioned T, Versioned Entry, size_t N>
-HostArray<Entry> EntriesOf(T& host, Entry (T::*array)[N]) {
-    const auto offset = static_cast<int64_t>(versioned_detail::OffsetOf(array));
-    const int64_t bytes = std::min<int64_t>(static_cast<int32_t>(host.dwSize) - offset, sizeof(Entry[N]));
-    return HostArrayIn(host.*array, bytes);
-}
-
-// Writes an entry of a list as it is.
-struct StoreEntry {
-    template <class Entry>
-    void operator()(const Entry& entry, const HostArray<Entry>& entries, int32_t index) const {
-        entries.Store(index, entry);
-    }
-};
-
-// Hands a {dwSize, count, entries} list to the host's list, of `size` bytes at most, whose entries lie as far
-// apart as its first one's dwSize says. They are written only if the host's list has room for all that a list
-// can hold, by store(entry, hostEntries, index): another than StoreEntry for entries with lists of their own.
-template <Versioned List, class Store = StoreEntry>
-void StoreList(const List& list, List& host, size_t size = sizeof(List), Store store = {}) {
-    size = std::min(size, versioned_detail::SizeAt(&host));
-    if (size < versioned_detail::OffsetOf(&List::count) + sizeof host.count) return;
-    host.count = list.count;
-    const size_t offset = versioned_detail::OffsetOf(&List::entries);
-    const auto bytes = static_cast<int64_t>(size > offset ? std::min(size - offset, sizeof host.entries) : 0);
-    const auto entries = HostArrayIn(host.entries, bytes);
-    if (entries.Capacity() < std::ssize(list.entries)) return;
-    for (int32_t i = 0; i < std::ssize(list.entries); ++i) store(list.entries[i], entries, i);
+// The entries of an array of versioned structures inside a host's structure, where the host's version puts
+// them and as far apart as its first one's dwSize says. None unless the structure holds all of them.
+template <class T, Versioned Entry, size_t N>
+requires Versioned<std::remove_const_t<T>>
+auto EntriesOf(T& host, Entry (std::remove_const_t<T>::*array)[N]) {
+    using Structure = std::remove_const_t<T>;
+    using Element = std::conditional_t<std::is_const_v<T>, const Entry, Entry>;
+    using Byte = std::conditional_t<std::is_const_v<T>, const std::byte, std::byte>;
+    const auto placed =
+        versioned_detail::Place(kLayoutOf<Structure>, &host, versioned_detail::OffsetOf<Structure>(array));
+    if (!placed || !placed->held) return HostArray<Element>(nullptr, 0);
+    return HostArray<Element>(reinterpret_cast<Element*>(reinterpret_cast<Byte*>(&host) + placed->offset), N);
 }
 
 }  // namespace VELKOR

@@ -89,7 +89,7 @@ void Socket::StartConnect(const SocketAddress& address) {
     if (!address.IsAny()) static_cast<void>(connect(handle_, NativeOf(address), LengthOf(address)));
 }
 
-bool Socket::AwaitConnected(std::chrono::microseconds timeout) const {
+ConnectOutcome Socket::AwaitConnect(std::chrono::microseconds timeout) const {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout;
     pollfd wanted{.fd = handle_, .events = POLLOUT};
@@ -97,13 +97,15 @@ bool Socket::AwaitConnected(std::chrono::microseconds timeout) const {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         const int ready = poll(&wanted, 1, static_cast<int>(std::clamp<int64_t>(left, 0, INT_MAX)));
         if (ready > 0) break;
-        if (ready == 0 || errno != EINTR) return false;
+        if (ready == 0) return ConnectOutcome::kPending;
+        if (errno != EINTR) return ConnectOutcome::kFailed;
     }
     // A failed socket is writable too, and its error can be read only once; having a peer is what lasts. A
     // connect to a closed port of this machine may be given that same port, and then reaches itself.
     const SocketAddress peer = PeerAddress();
     const SocketAddress local = LocalAddress();
-    return !peer.Empty() && !(peer.SameHost(local) && peer.Port() == local.Port());
+    const bool reached = !peer.Empty() && !(peer.SameHost(local) && peer.Port() == local.Port());
+    return reached ? ConnectOutcome::kConnected : ConnectOutcome::kFailed;
 }
 
 void Socket::Shutdown() { shutdown(handle_, SHUT_RDWR); }

@@ -19,6 +19,8 @@ struct Transfer {
     int error = 0;  // the system's number, 0 for none
 };
 
+enum class ConnectOutcome { kConnected, kPending, kFailed };
+
 // Owns a socket. It is non-blocking, is not inherited by programs that the host runs and raises no signal.
 // Where an operation answers false or null, LastError() tells why.
 class Socket {
@@ -47,10 +49,14 @@ public:
     bool SetSendBufferSize(int bytes);
 
     bool Bind(const SocketAddress& address);
-    // The outcome, even an immediate one, is for AwaitConnected to tell.
+    // The outcome, even an immediate one, is for AwaitConnect to tell.
     void StartConnect(const SocketAddress& address);
-    // False at once when the connect has failed or was never started.
-    bool AwaitConnected(std::chrono::microseconds timeout) const;
+    // Waits at most `timeout` for the connect to end; kFailed at once when it has failed or was never
+    // started.
+    ConnectOutcome AwaitConnect(std::chrono::microseconds timeout) const;
+    bool AwaitConnected(std::chrono::microseconds timeout) const {
+        return AwaitConnect(timeout) == ConnectOutcome::kConnected;
+    }
     // Ends both directions and wakes whoever waits on the socket. What has arrived can still be read.
     void Shutdown();
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -40,27 +42,57 @@ in6_addr HostAsIPv6(const SocketAddress& address) {
     return mapped;
 }
 
-std::optional<SocketAddress> LookUp(const std::string& text, uint16_t port, int flags) {
-    if (text.find('\0') != std::string::npos) return std::nullopt;
+// The system's answers, each address once: it gives one for each kind of socket.
+std::vector<SocketAddress> LookUp(const std::string& text, int flags) {
+    std::vector<SocketAddress> addresses;
+    if (text.find('\0') != std::string::npos) return addresses;
     const addrinfo hints{.ai_flags = flags};
     addrinfo* found = nullptr;
-    if (getaddrinfo(text.c_str(), nullptr, &hints, &found) != 0) return std::nullopt;
-    SocketAddress address;
-    std::memcpy(address.Native(), found->ai_addr,
-                std::min<size_t>(found->ai_addrlen, SocketAddress::kCapacity));
+    if (getaddrinfo(text.c_str(), nullptr, &hints, &found) != 0) return addresses;
+    for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
+        SocketAddress address;
+        std::memcpy(address.Native(), entry->ai_addr,
+                    std::min<size_t>(entry->ai_addrlen, SocketAddress::kCapacity));
+        addresses.push_back(address);
+    }
     freeaddrinfo(found);
-    if (address.Empty()) return std::nullopt;
-    return address.WithPort(port);
+    return addresses;
+}
+
+std::mutex lookupMutex;  // guards lookup
+std::shared_ptr<const NameLookup> lookup;
+
+std::shared_ptr<const NameLookup> CurrentLookup() {
+    std::scoped_lock lock(lookupMutex);
+    return lookup;
 }
 
 }  // namespace
 
 std::optional<SocketAddress> SocketAddress::FromLiteral(const std::string& text, uint16_t port) {
-    return LookUp(text, port, AI_NUMERICHOST);
+    const auto found = LookUp(text, AI_NUMERICHOST);
+    if (found.empty() || found.front().Empty()) return std::nullopt;
+    return found.front().WithPort(port);
 }
 
-std::optional<SocketAddress> SocketAddress::FromName(const std::string& name, uint16_t port) {
-    return LookUp(name, port, 0);
+std::vector<SocketAddress> SocketAddress::AllFromName(const std::string& name, uint16_t port) {
+    if (name.find('\0') != std::string::npos) return {};
+    const auto replaced = CurrentLookup();
+    std::vector<SocketAddress> addresses;
+    for (const SocketAddress& address : replaced ? (*replaced)(name) : LookUp(name, 0)) {
+        const bool seen = std::ranges::any_of(addresses, [&](const SocketAddress& earlier) {
+            return earlier.Family() == address.Family() && earlier.SameHost(address) &&
+                   earlier.ScopeId() == address.ScopeId();
+        });
+        if (!address.Empty() && !seen) addresses.push_back(address.WithPort(port));
+    }
+    return addresses;
+}
+
+void SetNameLookup(NameLookup replacement) {
+    auto shared = replacement ? std::make_shared<const NameLookup>(std::move(replacement)) : nullptr;
+    std::scoped_lock lock(lookupMutex);
+    lookup.swap(shared);
 }
 
 SocketAddress SocketAddress::Any(int family, uint16_t port) {

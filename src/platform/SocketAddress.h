@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,8 +20,9 @@ public:
 
     // An IPv4 literal, or an IPv6 literal with an optional zone. Never blocks.
     static std::optional<SocketAddress> FromLiteral(const std::string& text, uint16_t port);
-    // The first address of a host name. Blocks for as long as the resolver takes.
-    static std::optional<SocketAddress> FromName(const std::string& name, uint16_t port);
+    // Every address of a host name, once each, in the order that the system prefers them; empty when it has
+    // none. Blocks for as long as the resolver takes.
+    static std::vector<SocketAddress> AllFromName(const std::string& name, uint16_t port);
     static SocketAddress Any(int family, uint16_t port);
 
     bool Empty() const { return Length() == 0; }
@@ -44,5 +47,13 @@ public:
 private:
     alignas(uint32_t) std::byte storage_[kCapacity] = {};
 };
+
+// What a host name stands for: its addresses in the order of preference, their ports unread.
+using NameLookup = std::function<std::vector<SocketAddress>(const std::string& name)>;
+
+// Answers host names in place of the system's resolver, on every thread, until it is replaced; an empty
+// function gives them back to the system. It lets a test name a device whatever the machine's hosts file
+// says. The library asks it only about texts that are no address literal.
+void SetNameLookup(NameLookup lookup);
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include "support/Names.h"
+
 namespace velkor_test {
 namespace {
 
@@ -19,7 +21,14 @@ struct Parsed {
 
 const std::string kLongText = "fe80::1%" + std::string(55, '0') + "1234567";
 
-class IPAddressParse : public testing::TestWithParam<Parsed> {};
+// Whatever this machine's hosts file says.
+const NameAnswers::Table kNames = {{"devicename", {"127.0.0.1", "::1"}},
+                                   {"ipv6first", {"fe80::1%3", "127.0.0.1"}}};
+
+class IPAddressParse : public testing::TestWithParam<Parsed> {
+protected:
+    NameAnswers names_{kNames};
+};
 
 INSTANTIATE_TEST_SUITE_P(Texts, IPAddressParse,
                          testing::Values(Parsed{"", AF_INET, "0.0.0.0", 16, 0},
@@ -27,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, IPAddressParse,
                                          Parsed{"255.255.255.255", AF_INET, "255.255.255.255", 16, 0},
                                          Parsed{"::1", AF_INET6, "::1", 28, 0},
                                          Parsed{"fe80::1%3", AF_INET6, "fe80::1", 28, 3},
-                                         Parsed{"localhost", AF_INET, "127.0.0.1", 16, 0},
+                                         Parsed{"devicename", AF_INET, "127.0.0.1", 16, 0},
+                                         Parsed{"ipv6first", AF_INET6, "fe80::1", 28, 3},
                                          // Read whole: its first 63 characters would name zone 0.
                                          Parsed{kLongText.c_str(), AF_INET6, "fe80::1", 28, 1234567}));
 
@@ -59,6 +69,24 @@ TEST(IPAddress, AFailedParseLeavesTheAddressAsItWas) {
         EXPECT_EQ(address.GetHostText(), "10.0.0.1");
         EXPECT_EQ(address.GetPort(), 80);
     }
+}
+
+TEST(IPAddress, ANameGivesEachOfItsAddressesOnceInItsOrder) {
+    NameAnswers names({{"devicename", {"::1", "127.0.0.1", "::1"}}, {"ipv6first", kNames.at("ipv6first")}});
+    const auto hosts = [](std::string_view text) {
+        std::vector<std::pair<std::string, int>> found;
+        for (const IPAddress& address : IPAddress::ResolveAll(text, 8000))
+            found.emplace_back(address.GetHostText(), address.GetPort());
+        return found;
+    };
+    using Found = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(hosts("devicename"), (Found{{"::1", 8000}, {"127.0.0.1", 8000}}));
+    EXPECT_EQ(hosts("ipv6first"), (Found{{"fe80::1", 8000}, {"127.0.0.1", 8000}}));
+    EXPECT_EQ(hosts("10.0.0.1"), (Found{{"10.0.0.1", 8000}}));
+    EXPECT_EQ(hosts("unknown"), Found{});
+    IPAddress address;
+    EXPECT_FALSE(IPAddress::tryParse("unknown", 8000, address));
+    EXPECT_TRUE(address.IsEmpty());
 }
 
 TEST(IPAddress, AnEmptyAddressAnswersItsEmptyValues) {

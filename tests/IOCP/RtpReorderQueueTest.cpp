@@ -1,5 +1,9 @@
 #include "IOCP/RtpReorderQueue.h"
 
+#include <algorithm>
+#include <optional>
+#include <random>
+
 #include <gmock/gmock.h>
 
 namespace velkor_test {
@@ -8,6 +12,8 @@ namespace {
 using NET_TOOL::RtpReorderQueue;
 using Placement = RtpReorderQueue::Placement;
 using testing::ElementsAreArray;
+using testing::Lt;
+using testing::Optional;
 
 // Each packet carries its own number, so that what comes out shows which copy it was.
 std::vector<uint8_t> PacketOf(uint16_t sequence, uint8_t copy = 0) {
@@ -50,6 +56,12 @@ std::vector<uint16_t> Range(uint16_t first, uint16_t last) {
     return numbers;
 }
 
+std::vector<uint16_t> Interleave(const std::vector<uint16_t>& first, const std::vector<uint16_t>& second) {
+    std::vector<uint16_t> numbers;
+    for (size_t i = 0; i < first.size(); ++i) numbers.insert(numbers.end(), {first[i], second.at(i)});
+    return numbers;
+}
+
 std::vector<uint16_t> Join(std::vector<uint16_t> first, const std::vector<uint16_t>& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
@@ -68,8 +80,60 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"DuplicateOfTheNewest", {1, 2, 2, 3}, {1, 2, 3}},
                     // 10 and 11 never come: with 30 waiting behind them, the gap is given up.
                     Case{"GapGivenUp", Join({9}, Range(12, 41)), Join({9}, Range(12, 41))},
-                    Case{"GapAwaitedWhileFewWait", Join({9}, Range(12, 40)), {9}}),
+                    Case{"GapAwaitedWhileFewWait", Join({9}, Range(12, 40)), {9}},
+                    Case{"AStrayFromBeforeAWrapIsDropped", Join(Range(1, 20), Join({20000}, Range(21, 40))),
+                         Range(1, 40)},
+                    // One short of the run that would start the queue over.
+                    Case{"ALateBurstIsDropped", Join(Range(1, 50), Join(Range(20, 48), Range(51, 60))),
+                         Range(1, 60)},
+                    Case{"StraysAmongKeptPacketsMakeNoRun", Interleave(Range(1, 100), Range(20001, 20100)),
+                         Range(1, 100)}),
     [](const auto& test) { return test.param.name; });
+
+// A sender that runs up to `last` and then, after an outage or a restart, goes on from `first`: how many of
+// its new packets are lost before the queue hands them out again, in order; nothing when talk stays silent.
+std::optional<size_t> LostInAJump(uint16_t last, uint16_t first) {
+    RtpReorderQueue queue;
+    for (auto number = static_cast<uint16_t>(last - 9);; ++number) {
+        queue.Insert(number, PacketOf(number));
+        PopAll(queue);
+        if (number == last) break;
+    }
+    std::vector<uint16_t> sent;
+    std::vector<uint16_t> popped;
+    for (size_t i = 0; i < 2 * RtpReorderQueue::kResyncRun; ++i) {
+        sent.push_back(static_cast<uint16_t>(first + i));
+        queue.Insert(sent.back(), PacketOf(sent.back()));
+        for (const uint16_t number : PopAll(queue)) popped.push_back(number);
+    }
+    if (popped.empty()) return std::nullopt;
+    const auto resumed = std::find(sent.begin(), sent.end(), popped.front());
+    if (resumed == sent.end() || !std::equal(resumed, sent.end(), popped.begin(), popped.end()))
+        return std::nullopt;
+    return static_cast<size_t>(resumed - sent.begin());
+}
+
+TEST(RtpReorderQueue, TalkResumesSoonAfterALongOutage) {
+    for (const int gap : {8192, 30000, 65000}) {
+        // The window of numbers lies differently around the wrap from each of these.
+        for (const uint16_t last : {100, 30000, 60000}) {
+            SCOPED_TRACE(testing::Message() << "gap " << gap << " after " << last);
+            EXPECT_THAT(LostInAJump(last, static_cast<uint16_t>(last + gap)),
+                        Optional(Lt(RtpReorderQueue::kResyncRun)));
+        }
+    }
+}
+
+TEST(RtpReorderQueue, TalkResumesSoonAfterTheSenderRestartsWithNewNumbers) {
+    std::mt19937 random(16);
+    std::uniform_int_distribution<int> number(0, 65535);
+    for (int restart = 0; restart < 200; ++restart) {
+        const auto last = static_cast<uint16_t>(number(random));
+        const auto first = static_cast<uint16_t>(number(random));
+        SCOPED_TRACE(testing::Message() << "from " << last << " to " << first);
+        EXPECT_THAT(LostInAJump(last, first), Optional(Lt(RtpReorderQueue::kResyncRun)));
+    }
+}
 
 TEST(RtpReorderQueue, AnOlderDuplicateIsPoppedOnceAndTheNewestIsRefused) {
     RtpReorderQueue queue;

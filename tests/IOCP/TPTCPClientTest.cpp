@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/CompletionPort.h"
 #include "support/LoopbackPeer.h"
+#include "support/Names.h"
 
 namespace velkor_test {
 namespace {
@@ -128,6 +129,79 @@ TEST_F(TcpClientTest, CloseEndsAConnectUnderWayAndTheClientCanConnectAgain) {
     const Peer peer = listener.Accept();
     EXPECT_EQ(client->Send(0, AsBytes("again")), SendResult::kOk);
     EXPECT_EQ(peer.Read(5), "again");
+}
+
+// Every way of connecting, for a name whose other address refuses, in either order. The name is looked up
+// afresh for each connection, and a device that comes back may have its addresses in another order.
+TEST_F(TcpClientTest, ANameConnectsAtWhicheverOfItsAddressesAnswers) {
+    const Listener listener;
+    const ClosedPort refusing("::1", static_cast<uint16_t>(listener.Port()));
+    ASSERT_TRUE(refusing.IsHeld());
+    const std::vector<std::string> refusingFirst = {"::1", "127.0.0.1"}, refusingLast = {"127.0.0.1", "::1"};
+    NameAnswers names({});
+    const auto expectConnected = [&](TPTCPClient& client) {
+        Peer peer = listener.Accept();
+        EXPECT_EQ(client.GetPeerIp(), "127.0.0.1");
+        EXPECT_EQ(client.Send(0, AsBytes("x")), SendResult::kOk);
+        EXPECT_EQ(peer.Read(1), "x");
+        return peer;
+    };
+
+    for (const auto& order : {refusingFirst, refusingLast}) {
+        SCOPED_TRACE(order.front() + " first");
+        names.Answer({{"devicename", order}});
+        auto blocking = MakeClient(recorder_);
+        ASSERT_TRUE(blocking->Connect("devicename", listener.Port(), kPatienceMs));
+        expectConnected(*blocking);
+
+        auto polled = MakeClient(recorder_);
+        ASSERT_TRUE(WaitUntil([&] { return polled->ConnectStep("devicename", listener.Port()); }));
+        Peer peer = expectConnected(*polled);
+
+        names.Answer({{"devicename", order == refusingFirst ? refusingLast : refusingFirst}});
+        polled->SetAutoReconnect(true);
+        const int reconnects = recorder_.Get().reconnects;
+        peer.Reset();
+        ASSERT_TRUE(WaitUntil([&] {
+            EXPECT_TRUE(polled->Heartbeat());
+            return recorder_.Get().reconnects == reconnects + 1;
+        }));
+        expectConnected(*polled);
+    }
+}
+
+// One time-out for the whole connect: each address that does not answer has its share of what is left, so
+// that a silent one leaves time for the next.
+TEST_F(TcpClientTest, TheAddressesOfANameShareTheTimeOut) {
+    Listener silent("::1", 0);
+    silent.Fill();
+    const auto port = static_cast<uint16_t>(silent.Port());
+    Listener silentToo("127.0.0.2", 0, port);
+    silentToo.Fill();
+    const Listener listener("127.0.0.1", 16, port);
+    ASSERT_TRUE(silentToo.IsListening() && listener.IsListening());
+    const NameAnswers names({{"answering", {"::1", "127.0.0.1"}}, {"silent", {"::1", "127.0.0.2"}}});
+    constexpr auto kTimeout = std::chrono::milliseconds(2000);
+    const auto connect = [&](const char* name) {
+        return MakeClient(recorder_)->Connect(name, port, static_cast<int>(kTimeout.count()));
+    };
+
+    auto start = steady_clock::now();
+    EXPECT_TRUE(connect("answering"));
+    EXPECT_LT(steady_clock::now() - start, kTimeout);
+    EXPECT_TRUE(listener.Accept().IsOpen());
+
+    start = steady_clock::now();
+    EXPECT_FALSE(connect("silent"));
+    const auto waited = steady_clock::now() - start;
+    EXPECT_GE(waited, kTimeout);
+    EXPECT_LT(waited, 2 * kTimeout);
+
+    // The polled connect shares the time of one attempt in the same way.
+    auto polled = MakeClient(recorder_);
+    start = steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return polled->ConnectStep("answering", port); }));
+    EXPECT_LT(steady_clock::now() - start, std::chrono::milliseconds(TPTCPClient::kConnectStepRetryMs));
 }
 
 TEST_F(TcpClientTest, AConnectOnAnOpenClientFailsAndLeavesItsConnection) {

@@ -8,10 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "IOCP/RecordingListener.h"
 #include "IOCP/TPNetworkManager.h"
 #include "IOCP/TPTCPClient.h"
+#include "foundation/Log.h"
 #include "support/Wait.h"
 
 extern char** environ;
@@ -132,10 +136,11 @@ private:
     int port_ = 0;
 };
 
-// Accepts one connection, never answers, and keeps what it receives.
-class SilentPeer {
+// Accepts one connection, answers its first bytes with `answer` unless that is empty, and keeps what it
+// receives until the client hangs up.
+class PlainPeer {
 public:
-    SilentPeer() {
+    explicit PlainPeer(std::string answer = "") {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
         bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
@@ -143,23 +148,28 @@ public:
         socklen_t length = sizeof address;
         getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] {
-            const int connection = accept(listener_, nullptr, nullptr);
+        thread_ = std::thread([this, answer] {
+            connection_ = accept(listener_, nullptr, nullptr);
             char buffer[4096];
             ssize_t size;
-            while ((size = recv(connection, buffer, sizeof buffer, 0)) > 0) {
+            while ((size = recv(connection_, buffer, sizeof buffer, 0)) > 0) {
                 std::scoped_lock lock(mutex_);
+                if (received_.empty() && !answer.empty())
+                    send(connection_, answer.data(), answer.size(), MSG_NOSIGNAL);
                 received_.append(buffer, static_cast<size_t>(size));
             }
-            close(connection);
+            hungUp_ = true;
         });
     }
-    ~SilentPeer() {
+    ~PlainPeer() {
         shutdown(listener_, SHUT_RDWR);
-        close(listener_);
+        if (connection_ >= 0) shutdown(connection_, SHUT_RDWR);
         thread_.join();
+        close(listener_);
+        if (connection_ >= 0) close(connection_);
     }
     int Port() const { return port_; }
+    bool HungUp() const { return hungUp_; }
     std::string Received() {
         std::scoped_lock lock(mutex_);
         return received_;
@@ -167,6 +177,8 @@ public:
 
 private:
     int listener_ = -1;
+    std::atomic<int> connection_ = -1;
+    std::atomic<bool> hungUp_ = false;
     int port_ = 0;
     std::thread thread_;
     std::mutex mutex_;
@@ -215,13 +227,15 @@ protected:
 
 TEST_F(TlsMode, ATrustedDeviceCarriesDataBothWays) {
     Trust(device_);
-    ReversingServer server(device_);
-    ASSERT_NE(server.Port(), 0);
-    ASSERT_TRUE(ConnectTls(server.Port()));
+    std::optional<ReversingServer> server(device_);
+    ASSERT_NE(server->Port(), 0);
+    ASSERT_TRUE(ConnectTls(server->Port()));
 
     for (const char* line : {"hello\n", "second line\n"})
         EXPECT_EQ(client_->Send(0, VELKOR::AsBytes(line)), SendResult::kOk);
     EXPECT_TRUE(listener_.AwaitData("olleh\nenil dnoces\n")) << listener_.Get().data;
+    server.reset();
+    EXPECT_TRUE(listener_.AwaitDisconnects(1)) << "a connection lost after its handshake is told of";
 }
 
 TEST_F(TlsMode, RefusesAnUntrustedCertificate) {
@@ -241,7 +255,7 @@ TEST_F(TlsMode, RefusesACertificateForAnotherName) {
 
 TEST_F(TlsMode, ASilentPeerTimesOutAndSeesNoPlaintext) {
     Trust(device_);
-    SilentPeer peer;
+    PlainPeer peer;
     client_ = std::make_shared<TPTCPClient>(manager_, &listener_);
     client_->SetSSL(true);
     ASSERT_TRUE(client_->Connect("127.0.0.1", peer.Port(), 3000));
@@ -258,35 +272,65 @@ TEST_F(TlsMode, ASilentPeerTimesOutAndSeesNoPlaintext) {
 
 TEST_F(TlsMode, BytesThatAreNoRecordsEndTheConnection) {
     Trust(device_);
-    // A plain server that answers the hello with bytes that are no TLS record, then waits for the client to
-    // hang up.
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    listen(listener, 1);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    std::atomic<bool> hungUp = false;
-    std::thread garbage([listener, &hungUp] {
-        const int connection = accept(listener, nullptr, nullptr);
-        char buffer[4096];
-        recv(connection, buffer, sizeof buffer, 0);
-        const std::string noise(64, '\x7f');
-        send(connection, noise.data(), noise.size(), MSG_NOSIGNAL);
-        while (recv(connection, buffer, sizeof buffer, 0) > 0) {
-        }
-        hungUp = true;
-        close(connection);
-    });
+    // A plain server that answers the hello with bytes that are no TLS record.
+    PlainPeer garbage(std::string(64, '\x7f'));
     const auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(kPatience).count();
-    EXPECT_FALSE(ConnectTls(ntohs(address.sin_port), static_cast<int>(patience)));
-    EXPECT_TRUE(WaitUntil([&] { return hungUp.load(); })) << "the client keeps a connection it cannot read";
+    EXPECT_FALSE(ConnectTls(garbage.Port(), static_cast<int>(patience)));
+    EXPECT_TRUE(WaitUntil([&] { return garbage.HungUp(); }))
+        << "the client keeps a connection it cannot read";
     EXPECT_FALSE(client_->IsConnected());
-    client_->Close();
-    shutdown(listener, SHUT_RDWR);
-    close(listener);
-    garbage.join();
 }
+
+enum class Ending { kUntrusted, kMisnamed, kGarbage, kSilent };
+
+class FailedHandshake : public TlsMode, public testing::WithParamInterface<Ending> {};
+
+TEST_P(FailedHandshake, DropsTheConnectionWithoutANotice) {
+    std::optional<ReversingServer> server;
+    std::optional<PlainPeer> peer;
+    int handshakeMs = kHandshakeMs;
+    switch (GetParam()) {
+        case Ending::kUntrusted:
+            Trust(device_);
+            server.emplace(stranger_);
+            break;
+        case Ending::kMisnamed:
+            Trust(misnamed_);
+            server.emplace(misnamed_);
+            break;
+        case Ending::kGarbage:
+            Trust(device_);
+            peer.emplace(std::string(64, '\x7f'));
+            break;
+        case Ending::kSilent:
+            Trust(device_);
+            peer.emplace();
+            handshakeMs = 300;
+            break;
+    }
+    const int port = server ? server->Port() : peer->Port();
+    ASSERT_NE(port, 0);
+    EXPECT_FALSE(ConnectTls(port, handshakeMs));
+    EXPECT_FALSE(client_->IsConnected());
+
+    // A notice of the failure would be delivered before anything that the client receives later.
+    PlainPeer echo("pong");
+    client_->SetSSL(false);
+    ASSERT_TRUE(client_->Connect("127.0.0.1", echo.Port(), 3000));
+    EXPECT_EQ(client_->Send(0, VELKOR::AsBytes("ping")), SendResult::kOk);
+    ASSERT_TRUE(listener_.AwaitData("pong"));
+    EXPECT_EQ(listener_.Get().disconnects, 0);
+}
+
+std::string NameOf(const testing::TestParamInfo<Ending>& ending) {
+    constexpr const char* kNames[] = {"Untrusted", "Misnamed", "Garbage", "Silent"};
+    return kNames[static_cast<int>(ending.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(TlsMode, FailedHandshake,
+                         testing::Values(Ending::kUntrusted, Ending::kMisnamed, Ending::kGarbage,
+                                         Ending::kSilent),
+                         NameOf);
 
 TEST(OpensslMgr, WithoutLibrariesNothingIsCalled) {
     OpensslMgr& ssl = OpensslMgr::GetInstance();
@@ -311,6 +355,26 @@ TEST(OpensslMgr, WithoutLibrariesNothingIsCalled) {
         EXPECT_FALSE(OpensslData::Create(""));
     }
     EXPECT_TRUE(ssl.UnloadLibraries());
+}
+
+TEST(OpensslMgr, LibrariesThatLoadButCannotStartAreLogged) {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    VELKOR::OpenLog({.callback = [&](uint32_t, std::string_view line) {
+        std::scoped_lock lock(mutex);
+        lines.emplace_back(line);
+    }});
+    OpensslMgr& ssl = OpensslMgr::GetInstance();
+    ssl.UnloadLibraries();
+    // Both load, but the crypto library cannot start the TLS one.
+    EXPECT_FALSE(ssl.LoadLibraries("libcrypto.so.3", "libcrypto.so.3"));
+    EXPECT_TRUE(WaitUntil([&] {
+        std::scoped_lock lock(mutex);
+        return std::ranges::any_of(lines, [](const std::string& line) {
+            return line.find("initialise OpenSSL") != std::string::npos;
+        });
+    }));
+    VELKOR::CloseLog();
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <velkor/control.h>
 #include <velkor/talk.h>
 
+#include "IOCP/RtpReorderQueue.h"
 #include "RTP/QzFrame.h"
 #include "RTP/RTPUdpDec.h"
 #include "support/DeviceTest.h"
 #include "support/EncodedMedia.h"
+#include "support/Names.h"
 #include "support/RecordingPlayLibrary.h"
 #include "support/device/TalkPeer.h"
 
@@ -23,6 +25,7 @@ struct Delivery {
     VK_HANDLE talk;
     int32_t type;
     Buffer data;
+    std::thread::id thread;
 };
 
 std::string AsString(const Buffer& bytes) { return {bytes.begin(), bytes.end()}; }
@@ -68,7 +71,15 @@ protected:
                        void* user) {
         auto& test = *static_cast<TalkTest*>(user);
         std::scoped_lock lock(test.mutex_);
-        test.deliveries_.push_back({talk, type, Buffer(data, data + length)});
+        test.deliveries_.push_back({talk, type, Buffer(data, data + length), std::this_thread::get_id()});
+    }
+
+    std::vector<Delivery> DeliveriesOf(int32_t type) {
+        std::scoped_lock lock(mutex_);
+        std::vector<Delivery> found;
+        std::ranges::copy_if(deliveries_, std::back_inserter(found),
+                             [&](const Delivery& delivery) { return delivery.type == type; });
+        return found;
     }
 
     std::vector<Buffer> Of(int32_t type) {
@@ -184,6 +195,67 @@ TEST_F(TalkTest, AudioFromTheDeviceArrivesAsQzavFramesFromItsAddressAndSourceOnl
     EXPECT_EQ(header.encodeType, VELKOR::kQzAudioPcm16);
     EXPECT_EQ(header.sampleRateCode, VELKOR::kQzRate8000Hz);
     EXPECT_EQ(VK_StopTalk(talk), VK_OK);
+}
+
+TEST_F(TalkTest, AudioResumesSoonAfterTheDeviceJumpsAheadInItsNumbers) {
+    const VK_HANDLE talk = AnsweredTalk();
+    std::vector<std::string> sent;
+    const auto send = [&](uint16_t sequence) {
+        sent.push_back("sample " + std::to_string(sequence));
+        peer.SendAudio(AsString(MakeRtpPacket({.sequence = sequence, .timestamp = sequence},
+                                              Buffer(sent.back().begin(), sent.back().end()))));
+    };
+    for (uint16_t sequence = 1; sequence <= 3; ++sequence) send(sequence);
+    // Far beyond the window of numbers, as after a long outage: only a run of such packets moves the queue.
+    const size_t jump = NET_TOOL::RtpReorderQueue::kResyncRun + 2;
+    for (uint16_t sequence = 30'000; sequence < 30'000 + jump; ++sequence) send(sequence);
+
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto frames = Of(VK_TALK_AUDIO_FRAME);
+        return !frames.empty() && AsString(QzPayloadOf(frames.back())) == sent.back();
+    }));
+    std::vector<std::string> heard;
+    for (const Buffer& frame : Of(VK_TALK_AUDIO_FRAME)) heard.push_back(AsString(QzPayloadOf(frame)));
+    EXPECT_THAT(heard, ElementsAre(sent[0], sent[1], sent[2], sent[sent.size() - 3], sent[sent.size() - 2],
+                                   sent.back()));
+    EXPECT_EQ(VK_StopTalk(talk), VK_OK);
+}
+
+// The push arrives on a network thread, which serves other devices too and so never waits for a name
+// server. The device may send from any address of the name, and the talk's audio follows the one it sends
+// from.
+TEST_F(TalkTest, AMediaHostNameIsLookedUpAsideAndEachOfItsAddressesMaySend) {
+    TalkPeer elsewhere(device, "127.0.0.2");  // not the login's address, which may always send
+    elsewhere.mediaAddress = "mediahost";
+    const auto packet = [](uint16_t sequence, const std::string& samples) {
+        return AsString(MakeRtpPacket({.sequence = sequence, .timestamp = sequence, .ssrc = 7},
+                                      Buffer(samples.begin(), samples.end())));
+    };
+    for (const std::vector<std::string>& order :
+         {std::vector<std::string>{"::1", "127.0.0.2"}, std::vector<std::string>{"127.0.0.2", "::1"}}) {
+        SCOPED_TRACE(order.front() + " first");
+        NameAnswers names({{"mediahost", order}});
+        const VK_HANDLE talk = StartTalk();
+        ASSERT_NE(talk, nullptr) << VK_GetLastError();
+        const size_t states = Of(VK_TALK_STATE).size(), frames = Of(VK_TALK_AUDIO_FRAME).size();
+        elsewhere.PushState("Answer");
+        ASSERT_TRUE(WaitUntil([&] { return Of(VK_TALK_STATE).size() == states + 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return Send(talk, "early"); }));
+        ASSERT_EQ(names.Questions().size(), 1U);
+        EXPECT_EQ(names.Questions()[0].name, "mediahost");
+        EXPECT_NE(names.Questions()[0].thread, DeliveriesOf(VK_TALK_STATE).back().thread);
+
+        elsewhere.SendAudio(packet(1, "first"));
+        elsewhere.SendAudio(packet(2, "second"));
+        ASSERT_TRUE(WaitUntil([&] { return Of(VK_TALK_AUDIO_FRAME).size() == frames + 2; }));
+        EXPECT_EQ(AsString(QzPayloadOf(Of(VK_TALK_AUDIO_FRAME).back())), "second");
+        EXPECT_TRUE(Send(talk, "hello"));
+        EXPECT_TRUE(WaitUntil([&] {
+            const auto received = elsewhere.audio.Received();
+            return !received.empty() && received.back().bytes.substr(12) == "hello";
+        }));
+        EXPECT_EQ(VK_StopTalk(talk), VK_OK);
+    }
 }
 
 TEST_F(TalkTest, VideoSurvivesReorderingDuplicatesLossAndASequenceWrap) {
@@ -306,6 +378,10 @@ TEST_F(TalkTest, RefusedTalksLeaveNothingBehind) {
     EXPECT_EQ(ErrorOf(VK_StartTalk(login, &param, 0)), VK_ERROR_INVALID_PARAM);
     EXPECT_EQ(ErrorOf(VK_StartTalk(login, nullptr, 1)), VK_ERROR_INVALID_PARAM);
     EXPECT_EQ(ErrorOf(VK_StartTalk(nullptr, &param, 1)), VK_ERROR_INVALID_HANDLE);
+    // A version too short to name the channel would call channel 0.
+    param.dwSize = offsetof(StartTalkParam, channel);
+    EXPECT_EQ(ErrorOf(VK_StartTalk(login, &param, 1)), VK_ERROR_INVALID_PARAM);
+    EXPECT_EQ(device.Count("VideoTalkPeer.factory.instance"), 0u);
 
     EXPECT_EQ(ErrorOf(VK_SetDeviceMode(login, VK_DEVICE_MODE_AUDIO_FORMAT, nullptr)), VK_ERROR_INVALID_PARAM);
     EXPECT_EQ(ErrorOf(VK_SetDeviceMode(nullptr, VK_DEVICE_MODE_TALK_WITH_AUDIO, nullptr)),

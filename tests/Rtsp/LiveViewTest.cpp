@@ -14,6 +14,7 @@
 #include "foundation/Names.h"
 #include "support/DeviceTest.h"
 #include "support/EncodedMedia.h"
+#include "support/Names.h"
 #include "support/RecordingPlayLibrary.h"
 #include "support/device/RtspServer.h"
 
@@ -235,6 +236,31 @@ TEST_F(LiveViewTest, MediaResumesAfterAResetAndAfterTheServerRestarts) {
     ASSERT_TRUE(received.WaitFor(12));
     EXPECT_EQ(VK_StopRealPlay(play), VK_OK);
     EXPECT_EQ(received.strangers, 0);
+}
+
+TEST_F(LiveViewTest, ANamePlaysAndComesBackAtWhicheverOfItsAddressesAnswers) {
+    const std::vector<std::string> refusingFirst = {"::1", "127.0.0.1"}, refusingLast = {"127.0.0.1", "::1"};
+    const auto [server, closed] = BesideAClosedPort([] { return std::make_unique<RtspServer>(); });
+    const std::string url = "rtsp://devicename:" + std::to_string(server->Port()) + "/live/main";
+    server->SetMedia(NumberedPackets(4));
+    for (const auto& order : {refusingFirst, refusingLast}) {
+        SCOPED_TRACE(order.front() + " first");
+        NameAnswers names({{"devicename", order}});
+        Received into;
+        const VK_HANDLE play = Play(url, into);
+        ASSERT_EQ(ErrorOf(play), VK_OK);
+        ASSERT_TRUE(into.WaitFor(4));
+
+        // The name is looked up again for the new connection.
+        names.Answer({{"devicename", order == refusingFirst ? refusingLast : refusingFirst}});
+        const auto plays = static_cast<size_t>(std::ranges::count_if(
+            server->Requests(), [](const RtspRequest& request) { return request.method == "PLAY"; }));
+        server->ResetConnections();
+        ASSERT_TRUE(server->WaitFor("PLAY", plays + 1));
+        ASSERT_TRUE(into.WaitFor(8));
+        EXPECT_EQ(VK_StopRealPlay(play), VK_OK);
+    }
+    EXPECT_THAT(server->Violations(), testing::IsEmpty());
 }
 
 TEST_F(LiveViewTest, NoCallbackRunsOnceStopHasReturned) {

@@ -4,6 +4,8 @@
 #include "Rtsp/RtspReqParser.h"
 #include "Rtsp/RtspTcpClient.h"
 #include "Rtsp/SdpParser.h"
+#include "foundation/Json.h"
+#include "support/Locale.h"
 
 namespace VELKOR {
 namespace {
@@ -180,6 +182,40 @@ TEST_F(RtspReqParserTest, ReadsTheRepliesOfARealServer) {
     EXPECT_EQ(info.method, kRtspPlay);
 }
 
+// Desktop toolkits set their users' locale at start-up; a decimal comma there must not reach the wire.
+TEST(WireTextTest, RequestsAreTheSameBytesInADecimalCommaLocale) {
+    const auto write = [] {
+        CRtspReqParser parser;
+        parser.SetURL("rtsp://10.0.0.5:554/live");
+        Json::Value params;
+        params["Speed"] = 1.5;
+        std::string text = parser.BuildPlay(0, 0, 1.0F, 0);
+        text += parser.BuildPlay(1.5F, 12.25F, 0.5F, 1);
+        text += parser.BuildPlay(2.0F, 0, 4.0F, 0);
+        return text + WriteJson(params);
+    };
+    const std::string expected =
+        "PLAY rtsp://10.0.0.5:554/live RTSP/1.0\r\nUser-Agent: Rtsp Client/2.0\r\nCSeq: 1\r\n"
+        "Range: npt=0.000000-\r\n\r\n"
+        "PLAY rtsp://10.0.0.5:554/live RTSP/1.0\r\nUser-Agent: Rtsp Client/2.0\r\nCSeq: 2\r\n"
+        "Scale: 0.500\r\nRange: npt=1.500000-12.250000\r\n\r\n"
+        "PLAY rtsp://10.0.0.5:554/live RTSP/1.0\r\nUser-Agent: Rtsp Client/2.0\r\nCSeq: 3\r\n"
+        "Speed: 4.000\r\nRange: npt=2.000000-\r\n\r\n"
+        "{ \"Speed\" : 1.500000000000000 }\n";
+    {
+        const velkor_test::ScopedLocale classic("C");
+        EXPECT_EQ(write(), expected);
+    }
+    const velkor_test::ScopedLocale comma(velkor_test::kCommaLocale);
+    ASSERT_TRUE(comma.Set()) << "the install step generates " << velkor_test::kCommaLocale;
+    EXPECT_EQ(write(), expected);
+
+    Json::Value reply;
+    ASSERT_TRUE(ParseJson(R"({"Speed": 2.75, "Scale": 1e-1})", reply));
+    EXPECT_EQ(reply["Speed"].asDouble(), 2.75);
+    EXPECT_EQ(reply["Scale"].asDouble(), 0.1);
+}
+
 TEST(RtspUrlTest, TheHostEndsAtItsPortOrItsPath) {
     const std::pair<std::string_view, std::optional<std::pair<std::string, int>>> cases[] = {
         {"rtsp://10.0.0.5/cam/realmonitor", std::pair{"10.0.0.5", 554}},
@@ -320,6 +356,17 @@ TEST_F(RtspCutTest, WaitsForTheBodyAndRefusesLengthsThatCannotBe) {
     EXPECT_TRUE(stream.Unread().empty());
     EXPECT_THAT(CutAll(std::string{'$', 0, '\xFF', '\xFF', '\xFF', '\xFA'} + "12345678"), ElementsAre());
     EXPECT_TRUE(stream.Unread().empty());
+}
+
+// The length is only the device's word, so the memory for a long reply comes as the reply does.
+TEST_F(RtspCutTest, GrowsForATextThatDoesNotFitOnlyAsItArrives) {
+    const std::string reply = "RTSP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(100, 'v');
+    EXPECT_THAT(CutAll(reply.substr(0, 50)), ElementsAre());
+    EXPECT_EQ(stream.Capacity(), 64U);
+    EXPECT_THAT(CutAll(reply.substr(50, 14)), ElementsAre());
+    EXPECT_EQ(stream.Capacity(), 128U);
+    EXPECT_THAT(CutAll(reply.substr(64, 64)), ElementsAre());
+    EXPECT_THAT(CutAll(reply.substr(128)), ElementsAre(reply));
 }
 
 TEST_F(RtspCutTest, GrowsForAPacketThatDoesNotFit) {

@@ -268,6 +268,21 @@ TEST(MobileNetwork, ReadsAndWritesTheConfiguration) {
     EXPECT_EQ(json["WorkMode"], "");
 }
 
+TEST(MobileNetwork, AVolumeTacticBelowZeroIsWrittenAsZero) {
+    const struct {
+        uint32_t stored;
+        int written;
+    } cases[] = {
+        {1, 0}, {2, 1}, {static_cast<uint32_t>(-1), 0}, {0x8000'0000, 0}, {0x7FFF'FFFF, 0x7FFF'FFFE}};
+    for (const auto& c : cases) {
+        auto config = std::make_unique<MobileNetworkConfig>();
+        config->fluxTactic = c.stored;
+        Json::Value json;
+        BuildMobileNetworkJson(*config, json);
+        EXPECT_EQ(json["3GFluxTactic"], c.written) << c.stored;
+    }
+}
+
 TEST(MobileNetwork, TheWriterWarnsOfWhatItCannotName) {
     auto config = std::make_unique<MobileNetworkConfig>();
     ParseMobileNetwork(Doc("{}"), *config);

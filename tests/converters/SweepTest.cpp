@@ -1,9 +1,14 @@
 // One sweep for every reader: empty, wrongly typed and oversized documents must leave each record within its
 // bounds, its counts within their arrays and its texts terminated. The sanitizer builds check the bytes.
+#include <cctype>
+#include <limits>
 #include <sstream>
 
 #include "converters/ConverterReaders.h"
 #include "converters/Documents.h"
+#include "converters/FacePerson.h"
+#include "converters/Shapes.h"
+#include "converters/TimeText.h"
 
 namespace velkor_test {
 
@@ -100,6 +105,140 @@ TEST(ConverterSweep, EveryReaderStaysWithinItsRecord) {
         for (size_t i = 0; i < documents.size(); ++i) {
             SCOPED_TRACE(testing::Message() << name << " on document " << i);
             read(documents[i]);
+        }
+    }
+}
+
+// Every writer, given a record whose signed numbers are all `n`. Unsigned numbers stay 0, but for those that
+// the host may set negative.
+std::vector<std::pair<const char*, std::function<Json::Value(int32_t)>>> Writers() {
+    return {
+        {"BuildMobileNetworkJson",
+         [](int32_t n) {
+             auto config = std::make_unique<MobileNetworkConfig>();
+             config->enable = config->index = config->keepAlive = config->apn = config->authMode = n;
+             config->autoDial = config->dayFluxTactic = config->dayFluxAction = config->workMode = n;
+             config->activate = n;
+             config->fluxTactic = static_cast<uint32_t>(n);
+             for (auto& day : config->timeSections)
+                 std::fill(std::begin(day), std::end(day), WeekTimeSection{n});
+             Json::Value json;
+             BuildMobileNetworkJson(*config, json);
+             return json;
+         }},
+        {"BuildFacePersonExJson",
+         [](int32_t n) {
+             auto person = std::make_unique<FacePersonInfoEx>();
+             person->emotion = person->glassesType = person->eye = person->mouth = person->mask = n;
+             person->beard = person->attractive = person->featureState = person->ageMin = person->ageMax = n;
+             person->ageRangeValid = 1;
+             person->emotionCount = 1;
+             person->emotions[0] = n;
+             person->groupAttribute = person->featureErrorCode = n;
+             person->imageInfoCount = 1;
+             person->imageInfos[0].isDetected = person->imageInfos[0].featureState = n;
+             person->imageInfos[0].pictureOperation = n;
+             Json::Value json;
+             BuildFacePersonExJson(json, *person, 0);
+             return json;
+         }},
+        {"DateTimeToJson",
+         [](int32_t n) {
+             return Built(DateTimeToJson, DateTimeFields{n, n, n, n, n, n});
+         }},
+        {"BuildCompactDateTime",
+         [](int32_t n) {
+             return Built(BuildCompactDateTime, DateTimeFields{n, n, n, n, n, n});
+         }},
+        {"BuildDashedDateTime",
+         [](int32_t n) {
+             return Built(BuildDashedDateTime, DateTimeFields{n, n, n, n, n, n});
+         }},
+        {"BuildDateTimeMs",
+         [](int32_t n) {
+             return Built(BuildDateTimeMs, DateTimeFieldsMs{n, n, n, n, n, n, n});
+         }},
+        {"BuildDate",
+         [](int32_t n) {
+             return Built(BuildDate, CalendarDate{n, n, n});
+         }},
+        {"BuildTimeOfDay",
+         [](int32_t n) {
+             return Built(BuildTimeOfDay, TimeOfDay{n, n, n});
+         }},
+        {"BuildTimeRange",
+         [](int32_t n) {
+             return Built(BuildTimeRange, TimeOfDay{n, n, n}, TimeOfDay{n, n, n});
+         }},
+        {"BuildWeekSection",
+         [](int32_t n) {
+             return Built(BuildWeekSection, WeekTimeSection{n, n, n, n, n, n, n});
+         }},
+        {"BuildTimeSection",
+         [](int32_t n) {
+             Json::Value json;
+             CJsonConvertHelper::BuildTimeSection({.section = {n, n, n, n, n, n, n}}, json);
+             return json;
+         }},
+        {"BuildContactKind",
+         [](int32_t n) {
+             Json::Value json;
+             CJsonConvertHelper::BuildContactKind(n, json);
+             return json;
+         }},
+        {"BuildFourNumbers",
+         [](int32_t n) {
+             return Built(BuildFourNumbers, FourNumbers{n, n, n, n});
+         }},
+        {"BuildPoint",
+         [](int32_t n) {
+             const auto low = static_cast<int16_t>(n);
+             return Built(BuildPoint, Point16{low, low});
+         }},
+        {"BuildTriple",
+         [](int32_t n) {
+             const int32_t numbers[3] = {n, n, n};
+             return Built(BuildTriple, numbers);
+         }},
+        {"BuildRangeInt",
+         [](int32_t n) {
+             const auto real = static_cast<float>(n);
+             Json::Value json;
+             BuildRangeInt({real, real, 1, real, 1, real, {}}, json);
+             return json;
+         }},
+        {"BuildDms", [](int32_t n) { return Built(BuildDms, n / 1000.0); }},
+        {"BuildFourState", [](int32_t n) { return Built(BuildFourState, n); }},
+        {"BuildFaceDbType", [](int32_t n) { return Built(BuildFaceDbType, n); }},
+    };
+}
+
+// A negative number that passed through an unsigned type reaches the device above 2^31, as a number or in a
+// text. Digits in a text are taken without their sign, which may be a separator.
+void ExpectNoWrappedNumber(const Json::Value& value) {
+    constexpr uint64_t kLargest = std::numeric_limits<int32_t>::max();
+    if (value.isUInt64()) {
+        EXPECT_LE(value.asUInt64(), kLargest) << value;
+    }
+    if (value.isString()) {
+        uint64_t digits = 0;
+        for (const char c : value.asString() + ' ') {
+            if (std::isdigit(static_cast<unsigned char>(c))) {
+                digits = std::min(digits * 10 + static_cast<uint64_t>(c - '0'), kLargest + 2);
+            } else {
+                EXPECT_LE(digits, kLargest + 1) << value;
+                digits = 0;
+            }
+        }
+    }
+    for (const Json::Value& member : value) ExpectNoWrappedNumber(member);
+}
+
+TEST(ConverterSweep, NoWriterSendsANegativeNumberAsAHugeOne) {
+    for (const auto& [name, write] : Writers()) {
+        for (const int32_t n : {-1, -5, std::numeric_limits<int32_t>::min()}) {
+            SCOPED_TRACE(testing::Message() << name << " of " << n);
+            ExpectNoWrappedNumber(write(n));
         }
     }
 }

@@ -7,6 +7,7 @@ namespace velkor_test {
 namespace {
 
 using namespace VELKOR;
+using testing::ElementsAreArray;
 
 constexpr WeekTimeSection kOfficeHours{1, 8, 2, 3, 17, 30, 4};
 constexpr char kOfficeHoursText[] = "1 08:02:03-17:30:04";
@@ -114,6 +115,28 @@ TEST(JsonConvertHelper, TimesLeaveTheOtherFieldsAlone) {
     EXPECT_THAT(Numbers(date), ElementsAre(0, 1990, 12, 3, 4, 5, 6, 7));
     EXPECT_TRUE(CJsonConvertHelper::ParseDate(Json::Value("1990-12-24"), date));
     EXPECT_EQ(date.day, 24);
+}
+
+TEST(JsonConvertHelper, ATimeSectionIsReadFromTheFirst127BytesOfItsText) {
+    const std::string section = "8:2:3-17:30:4";
+    const auto padded = [&](size_t size) {
+        return "1" + std::string(size - 1 - section.size(), ' ') + section;
+    };
+    const struct {
+        size_t size;
+        bool read;
+        std::vector<int32_t> numbers;
+    } cases[] = {
+        {127, true, {0, 1, 8, 2, 3, 17, 30, 4}},
+        {128, false, {0, 1, 8, 2, 3, 17, 30, 0}},  // the last digit is cut off
+        {100'000, false, {0, 1, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        SizedTimeSection record{};
+        EXPECT_EQ(CJsonConvertHelper::ParseTimeSection(Json::Value(padded(c.size)), record), c.read);
+        EXPECT_THAT(Numbers(record), ElementsAreArray(c.numbers));
+    }
 }
 
 TEST(JsonConvertHelper, NamesAreExactAndUnknownOnesFallBack) {

@@ -82,6 +82,31 @@ TEST_F(IdentityTest, ReadsProductDefinitions) {
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
 }
 
+TEST_F(IdentityTest, VideoStandardsAreNamedExactly) {
+    Json::Value definition;
+    device.On("magicBox.getProductDefinition", [&definition](const ReceivedRequest&) {
+        Json::Value params;
+        params["definition"] = definition;
+        return Reply::Success(params);
+    });
+    const struct {
+        const char* definition;
+        int32_t standards;
+    } cases[] = {
+        {R"(["PAL", "SECAM", "NTSC"])", VK_VIDEO_STANDARD_PAL | VK_VIDEO_STANDARD_NTSC},
+        {R"(["pal", "Ntsc"])", 0},
+        {R"(["PAL ", "ntsc", "NTSC"])", VK_VIDEO_STANDARD_NTSC},
+        {R"("PAL")", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.definition);
+        definition = JsonText(c.definition);
+        int32_t standards = -1;
+        ASSERT_EQ(QueryState(login, VK_STATE_VIDEO_STANDARDS, standards), VK_OK);
+        EXPECT_EQ(standards, c.standards);
+    }
+}
+
 TEST_F(IdentityTest, ADeviceThatGivesItsVersionInPiecesHasItPutTogether) {
     device.Hide("magicBox.getSoftwareVersion");
     LogInAgain();

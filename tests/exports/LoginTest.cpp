@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "support/DeviceTest.h"
+#include "support/Names.h"
 
 namespace velkor_test {
 namespace {
@@ -261,6 +262,37 @@ TEST_F(LoginTest, ReadsTheWholeAddress) {
     EXPECT_THAT(device.Sessions(), SizeIs(2));
     VK_Logout(login);
     VK_Logout(results.Taken()[0].login);
+}
+
+TEST_F(LoginTest, ANameLogsInAtWhicheverOfItsAddressesAnswers) {
+    const auto [target, closed] = BesideAClosedPort([] { return std::make_unique<SimulatedDevice>(); });
+    for (const std::vector<std::string>& order :
+         {std::vector<std::string>{"::1", "127.0.0.1"}, std::vector<std::string>{"127.0.0.1", "::1"}}) {
+        SCOPED_TRACE(order.front() + " first");
+        const NameAnswers names({{"devicename", order}});
+        LoginTo blocking(*target);
+        blocking.in.address = "devicename";
+        blocking.in.skipProbe = VK_FALSE;  // a second connect, to the port that the probe names
+        const VK_HANDLE login = blocking();
+        ASSERT_EQ(ErrorOf(login), VK_OK);
+        EXPECT_EQ(target->ProbeCount(), 1);
+        EXPECT_STREQ(blocking.out.localAddress, "127.0.0.1");
+
+        LoginResults results;
+        StartLoginTo task(*target, results);
+        task.in.address = "devicename";
+        ASSERT_NE(task(), nullptr);
+        ASSERT_TRUE(results.WaitFor(1));
+        const auto result = results.Taken()[0];
+        EXPECT_TRUE(result.loggedIn);
+        EXPECT_EQ(result.address, "devicename");
+        EXPECT_EQ(AskDeviceType(result.login), VK_OK);
+
+        VK_Logout(login);
+        VK_Logout(result.login);
+        target->Forget();
+    }
+    EXPECT_THAT(target->Violations(), IsEmpty());
 }
 
 TEST_F(LoginTest, DeviceNeedNotTellWhatItIs) {

@@ -10,6 +10,7 @@
 #include "exports/Library.h"
 #include "platform/Clock.h"
 #include "support/DeviceTest.h"
+#include "support/Names.h"
 #include "support/Shortage.h"
 #include "support/device/Wire.h"
 
@@ -169,7 +170,8 @@ TEST_F(SessionTest, HostMayLogOutFromItsCallbacks) {
 
 TEST_F(SessionTest, ReportsCarryTheWholeAddress) {
     SimulatedDevice ipv6({.ipv6 = true});
-    for (const char* address : {"localhost", "::1"}) {
+    const NameAnswers names(NameAnswers::Table{{"devicename", {device.Address()}}});
+    for (const char* address : {"devicename", "::1"}) {
         SimulatedDevice& target = address == std::string("::1") ? ipv6 : device;
         LinkReports of;
         LoginTo login(target);

@@ -1,6 +1,7 @@
 // Every export that takes a login handle looks it up in the device list before anything else: a handle that
 // is not listed fails with VK_ERROR_INVALID_HANDLE and the export's own failure value, and is never used.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -122,6 +123,41 @@ TEST_F(UnlistedHandleTest, EveryExportWithALoginRefusesAHandleThatIsNotListed) {
     EXPECT_EQ(local, std::string(64, 'x'));
     EXPECT_THAT(device.Methods(), testing::IsEmpty());
     VK_Logout(listed);
+}
+
+// The exports of handles that modules give out fail with FALSE and the code of the failure as the last
+// error, which the module names: a handle that is not open is VK_ERROR_INVALID_HANDLE.
+TEST_F(UnlistedHandleTest, HandlesOfTheModulesThatAreNotOpenAreNamedInTheLastError) {
+    std::string local(64, 'x');
+    const auto handle = static_cast<VK_HANDLE>(local.data());
+    auto item = Sized<LogItem>();
+    const NextLogParam next{sizeof next, 1};
+    NextLogResult page{sizeof page, 1, &item, 0};
+    const struct {
+        const char* name;
+        std::function<VK_BOOL()> call;
+        int error;
+    } cases[] = {
+        {"VK_GetNextLog", [&] { return VK_GetNextLog(handle, &next, &page, kWait); },
+         VK_ERROR_INVALID_HANDLE},
+        {"VK_GetNextLog without a page", [&] { return VK_GetNextLog(handle, &next, nullptr, kWait); },
+         VK_ERROR_INVALID_PARAM},
+        {"VK_StopQueryLog", [&] { return VK_StopQueryLog(handle); }, VK_ERROR_INVALID_HANDLE},
+        {"VK_StopSubscribe", [&] { return VK_StopSubscribe(handle); }, VK_ERROR_INVALID_HANDLE},
+        {"VK_DetachLowRateWPAN", [&] { return VK_DetachLowRateWPAN(handle); }, VK_ERROR_INVALID_HANDLE},
+        {"VK_DetachSmartLockOfflineAuth", [&] { return VK_DetachSmartLockOfflineAuth(handle); },
+         VK_ERROR_INVALID_HANDLE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Leaves a different last error behind.
+        c.error == VK_ERROR_INVALID_PARAM ? static_cast<void>(VK_Logout(nullptr))
+                                          : static_cast<void>(VK_Login(nullptr, nullptr));
+        ASSERT_NE(VK_GetLastError(), c.error);
+        EXPECT_EQ(c.call(), VK_FALSE);
+        EXPECT_EQ(VK_GetLastError(), c.error);
+    }
+    EXPECT_EQ(local, std::string(64, 'x'));
 }
 
 }  // namespace

@@ -234,11 +234,29 @@ TEST(Rsa, AgreesWithOpenSslInBothPaddings) {
     }
 }
 
+TEST(Rsa, ADeviceKeyIsTheNumberThatItsHexadecimalDigitsSpell) {
+    const Scratch scratch;
+    const auto key = MakeKey(scratch);
+    ASSERT_TRUE(key);
+    // As a device might lay a long number out, in lines.
+    std::string lines;
+    for (size_t at = 0; at < key->publicKey.modulus.size(); at += 64)
+        lines += key->publicKey.modulus.substr(at, 64) + "\r\n";
+
+    const std::string sessionKey = MakeRandomBytes(32);
+    const auto salt = CPublicKeyEncryptor({lines, "10001"}, RsaPadding::kPkcs1V15).Encrypt(sessionKey);
+    ASSERT_TRUE(salt);
+    EXPECT_EQ(CRSAEncryptDecrypt(key->publicKey, key->privateExponent, RsaPadding::kPkcs1V15).Decrypt(*salt),
+              sessionKey);
+}
+
 TEST(Rsa, AnInvalidDeviceKeyFailsTheEnvelope) {
     CAESEncryptDecrypt aes(kCipherAes);
     aes.SetKey(std::string(16, 'k'));
+    const std::string modulus(256, 'F');
     for (const RsaPublicKey& key :
-         {RsaPublicKey{"12G4", "10001"}, RsaPublicKey{"0", "3"}, RsaPublicKey{"", "3"}}) {
+         {RsaPublicKey{"12G4", "10001"}, RsaPublicKey{"0", "3"}, RsaPublicKey{"", "3"},
+          RsaPublicKey{"-" + modulus, "10001"}, RsaPublicKey{modulus, "1"}, RsaPublicKey{modulus, "-3"}}) {
         SCOPED_TRACE(key.modulus);
         EXPECT_FALSE(CPublicKeyEncryptor(key, RsaPadding::kPkcs1V15).Encrypt("session key"));
         EXPECT_FALSE(aes.EncryptAndWrap("[{}]", key)) << "no salt, so the device could not read the request";

@@ -76,6 +76,54 @@ TEST(ReadWriteMutex, TheWriterMayTakeItAgainAndOthersWait) {
     EXPECT_TRUE(WaitUntil([&] { return readerIn.load(); }));
 }
 
+// Writers change a pair in steps under the write lock. A reader must never see it half changed, and no
+// writer's change may be lost to another's: a lock that excluded nobody would show both.
+TEST(ReadWriteMutex, AWriterExcludesReadersAndOtherWriters) {
+    constexpr int kWriters = 3;
+    constexpr int kRounds = 3'000;
+    QZTools::CReadWriteMutex mutex;
+    int first = 0;  // these two under `mutex`
+    int second = 0;
+    std::atomic<bool> writing = true;
+    std::atomic<int> halfChanged = 0;
+    std::atomic<int> reads = 0;
+
+    std::jthread reader([&] {
+        while (writing) {
+            {
+                QZTools::CReadWriteMutexLock lock(mutex, QZTools::Access::kRead);
+                const int seen = first;
+                std::this_thread::yield();
+                if (second != seen) ++halfChanged;
+            }
+            ++reads;
+            // One reader at a time lets the writers in between.
+            std::this_thread::yield();
+        }
+    });
+    {
+        std::vector<std::jthread> writers;
+        for (int w = 0; w < kWriters; ++w) {
+            writers.emplace_back([&] {
+                for (int i = 0; i < kRounds; ++i) {
+                    QZTools::CReadWriteMutexLock lock(mutex, QZTools::Access::kWrite);
+                    const int value = first;
+                    std::this_thread::yield();
+                    first = value + 1;
+                    std::this_thread::yield();
+                    second = value + 1;
+                }
+            });
+        }
+    }
+    writing = false;
+    reader.join();
+    EXPECT_EQ(halfChanged, 0);
+    EXPECT_EQ(first, kWriters * kRounds);
+    EXPECT_EQ(second, kWriters * kRounds);
+    EXPECT_GT(reads, 0);
+}
+
 TEST(ReadWriteMutex, AGuardReleasesOnlyWhatItHolds) {
     QZTools::CReadWriteMutex mutex;
     mutex.ReadLock();  // another holder

@@ -29,6 +29,8 @@ TEST(Json, EveryTypeReadsThroughEveryAccessor) {
         {"3000000000", -1294967296, 3000000000U, true, ""},
         {"18446744073709551615", 0, 0xFFFFFFFF, true, ""},
         {"-2.9", -2, 0, true, ""},
+        {"2147483647.5", 0, 2147483647, true, ""},  // beyond what an int holds before it is truncated
+        {"-2147483648.0", INT32_MIN, 0, true, ""},
         {"4e9", 0, 4000000000U, true, ""},
         {"1e300", 0, 0, true, ""},
         {"true", 1, 1, true, "true"},

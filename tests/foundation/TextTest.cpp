@@ -1,12 +1,13 @@
 #include "foundation/Text.h"
 
-#include <locale.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "foundation/crypto/Digests.h"
 #include "foundation/crypto/Passwords.h"
 #include "platform/CodePage.h"
+#include "support/Locale.h"
 
 namespace VELKOR {
 namespace {
@@ -44,6 +46,20 @@ TEST(TrimBlanks, RemovesSpacesTabsAndLineEnds) {
     EXPECT_EQ(TrimBlanks(" \t\r\n"), "");
     EXPECT_EQ(TrimBlanks(" ab  cd", 4), "ab");
     EXPECT_EQ(TrimBlanks("\vx\f"), "\vx\f") << "only the four blanks count";
+}
+
+TEST(Format, WritesNumbersAsInCAndLeavesTheHostsLocaleAsItWas) {
+    const velkor_test::ScopedLocale comma(velkor_test::kCommaLocale);
+    ASSERT_TRUE(comma.Set()) << "the install step generates " << velkor_test::kCommaLocale;
+    std::string other;
+    std::thread([&] { other = Format("%.1f", 0.5); }).join();
+    EXPECT_EQ(Format("%.2f %g %#.3g %e", 1.25, -0.5, 2.0, 1e-3) + " " + other,
+              "1.25 -0.5 2.00 1.000000e-03 0.5");
+
+    char host[8];
+    std::snprintf(host, sizeof host, "%.1f", 1.5);
+    EXPECT_STREQ(host, "1,5") << "the calling thread's own formatting is as the host set it";
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
 }
 
 TEST(CodePage, TextCutToAFieldEndsOnAWholeCharacter) {
@@ -79,10 +95,14 @@ void InLatin1Host(Work work) {
     std::filesystem::create_directories(folder);
     ASSERT_EQ(std::system(build.c_str()), 0) << build;
     setenv("LOCPATH", folder.c_str(), 1);
-    const bool set = setlocale(LC_CTYPE, "en_US.ISO-8859-1") != nullptr;
-    unsetenv("LOCPATH");
-    if (set) work();
-    setlocale(LC_CTYPE, "C");
+    bool set = false;
+    {
+        // Whatever locale the run has, it is back for the tests after this one.
+        const velkor_test::ScopedLocale latin1("en_US.ISO-8859-1", LC_CTYPE);
+        unsetenv("LOCPATH");
+        set = latin1.Set();
+        if (set) work();
+    }
     std::filesystem::remove_all(folder);
     EXPECT_TRUE(set);
 }

@@ -16,6 +16,7 @@
 #include "platform/Library.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
+#include "support/Locale.h"
 
 namespace platform {
 namespace {
@@ -76,7 +77,7 @@ TEST(Process, DebugOutputIsSilentUnlessAskedFor) {
 }
 
 TEST(CodePage, CAndPosixCountAsUtf8) {
-    // The test programs never set a locale, so theirs is "C".
+    const velkor_test::ScopedLocale classic("C", LC_CTYPE);
     EXPECT_TRUE(HostCodePageIsUtf8());
     char out[8] = {};
     EXPECT_EQ(Recode(Recoding::kUtf8ToHost, "\xC3\xA9", out), 2U);

@@ -77,4 +77,37 @@ private:
     GuardedBuffer buffer_;
 };
 
+// Host memory as a host of another version lays out its structure, built and checked by offset: `size` bytes
+// and guard bytes behind them, all of them guard bytes until put.
+//
+//   HostBytes host(size);
+//   host.Put(0, size);
+//   HostBytes expected = host;
+//   expected.Put(offsetof(List, count), 2);
+//   Call(host.data());
+//   EXPECT_EQ(host.Mismatch(expected), host.Size());
+class HostBytes {
+public:
+    static constexpr unsigned char kGuardByte = 0xEE;
+
+    explicit HostBytes(size_t size) : bytes_(size + 64, kGuardByte) {}
+
+    void* data() { return bytes_.data(); }
+    size_t Size() const { return bytes_.size(); }
+    void Put(size_t at, int32_t value) { std::memcpy(&bytes_[at], &value, sizeof value); }
+    void Put(size_t at, std::string_view text) { std::memcpy(&bytes_[at], text.data(), text.size()); }
+    int32_t Int(size_t at) const {
+        int32_t value = 0;
+        std::memcpy(&value, &bytes_[at], sizeof value);
+        return value;
+    }
+    // Where the two differ first: their size when nowhere.
+    size_t Mismatch(const HostBytes& other) const {
+        return std::mismatch(bytes_.begin(), bytes_.end(), other.bytes_.begin()).first - bytes_.begin();
+    }
+
+private:
+    std::vector<unsigned char> bytes_;
+};
+
 }  // namespace velkor_test

@@ -135,14 +135,13 @@ private:
     Descriptor socket_;
 };
 
-// A listening socket on a free port. With `backlog` 0 and Fill, connects to it hang unanswered.
+// A listening socket on a free port, or on `port`. With `backlog` 0 and Fill, connects to it hang unanswered.
 class Listener {
 public:
-    explicit Listener(const std::string& host = "127.0.0.1", int backlog = 16)
+    explicit Listener(const std::string& host = "127.0.0.1", int backlog = 16, uint16_t port = 0)
         : host_(host), socket_(socket(LoopbackAddress(host, 0).family(), SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        const LoopbackAddress any(host, 0);
-        bind(socket_.get(), any.get(), any.length);
-        listen(socket_.get(), backlog);
+        const LoopbackAddress at(host, port);
+        listening_ = bind(socket_.get(), at.get(), at.length) == 0 && listen(socket_.get(), backlog) == 0;
         sockaddr_storage bound{};
         socklen_t length = sizeof bound;
         getsockname(socket_.get(), reinterpret_cast<sockaddr*>(&bound), &length);
@@ -151,6 +150,8 @@ public:
 
     const std::string& Host() const { return host_; }
     int Port() const { return port_; }
+    // False when the port was taken.
+    bool IsListening() const { return listening_; }
 
     // The next connection; closed when none comes.
     Peer Accept() const {
@@ -171,24 +172,29 @@ private:
     Descriptor socket_;
     Descriptor filler_;
     int port_ = 0;
+    bool listening_ = false;
 };
 
 // A port on which nothing listens, reserved for as long as this lives, so that connects to it are refused.
 class ClosedPort {
 public:
-    ClosedPort() : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        const LoopbackAddress any("127.0.0.1", 0);
-        bind(socket_.get(), any.get(), any.length);
-        sockaddr_in bound{};
+    explicit ClosedPort(const std::string& host = "127.0.0.1", uint16_t port = 0)
+        : socket_(socket(LoopbackAddress(host, 0).family(), SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        const LoopbackAddress at(host, port);
+        held_ = bind(socket_.get(), at.get(), at.length) == 0;
+        sockaddr_in6 bound{};
         socklen_t length = sizeof bound;
         getsockname(socket_.get(), reinterpret_cast<sockaddr*>(&bound), &length);
-        port_ = ntohs(bound.sin_port);
+        port_ = ntohs(bound.sin6_port);  // where both families keep it
     }
     int Port() const { return port_; }
+    // False when the port was taken.
+    bool IsHeld() const { return held_; }
 
 private:
     Descriptor socket_;
     int port_ = 0;
+    bool held_ = false;
 };
 
 // A port that was free a moment ago.

@@ -52,9 +52,8 @@ void TalkSession::OnState(const TalkStateInfo& info) {
     if (info.state == TalkState::kAnswer && media) {
         media->SetRemote(info.mediaAddress, {.audio = info.audioPort, .video = info.videoPort});
         const TalkAudioFormat& format = info.audioFormat;
-        if (!media->OpenMedia({format.encodeType, format.sampleRate, format.bitsPerSample})) {
-            LOG_ERROR("The talk's media would not open towards %s", info.mediaAddress);
-        }
+        // This thread reads every device's replies, and must not wait for a name server.
+        media->OpenMediaAside({format.encodeType, format.sampleRate, format.bitsPerSample});
     }
     const int32_t changed = 1;
     Notify(VK_TALK_STATE, AsBytes(&changed, sizeof changed));
@@ -150,7 +149,8 @@ void CTalkFunMdl::CloseLocalRender() {
 
 HandleOrError CTalkFunMdl::StartTalk(CDevice& device, const StartTalkParam* in, int32_t reserved) {
     if (!IsMethodSupported(device, kInviteMethod, kDefaultWait)) return VK_ERROR_UNSUPPORTED;
-    if (!HasSize(in) || reserved == 0) return VK_ERROR_INVALID_PARAM;
+    // A structure too short to name its channel would call channel 0.
+    if (!in || !Covers(*in, &StartTalkParam::channel) || reserved == 0) return VK_ERROR_INVALID_PARAM;
     const StartTalkParam param = WorkingCopy(*in);
 
     const DeviceFormats formats = ReadFormats(device);
@@ -355,7 +355,8 @@ int CTalkFunMdl::AudioDecEx(VK_HANDLE talk, uint8_t* data, uint32_t length) {
 }
 
 int CTalkFunMdl::Refuse(CDevice& device, const TalkRefuseParam* in, int waitMs) {
-    if (!in) return VK_ERROR_INVALID_PARAM;
+    // A structure too short to name its channel would refuse the call on channel 0.
+    if (!in || !Covers(*in, &TalkRefuseParam::channel)) return VK_ERROR_INVALID_PARAM;
     const TalkRefuseParam param = WorkingCopy(*in);
     const DeviceObject peer = OpenVideoTalkPeer(device, param.channel, waitMs);
     CReqVideoTalkPeerRefuse refuse;

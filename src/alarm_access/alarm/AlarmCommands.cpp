@@ -52,7 +52,7 @@ int CAlarmFunMdl::StopAlarmBell(CDevice& device, const AlarmBellParam* in, int w
 }
 
 int CAlarmFunMdl::SetAlarmOut(CDevice& device, const AlarmOutParam* in, int waitMs) {
-    if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
+    if (!in || !Covers(*in, &AlarmOutParam::channel)) return VK_ERROR_INVALID_PARAM;
     const AlarmOutParam output = WorkingCopy(*in);
     Json::Value params;
     params["channel"] = output.channel;
@@ -69,18 +69,20 @@ int CAlarmFunMdl::SetSilentAlarm(CDevice& device, int waitMs) {
 }
 
 int CAlarmFunMdl::SetSubSystemActive(CDevice& device, const AlarmSubSystemActive* in, int waitMs) {
-    if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
+    if (!in || !Covers(*in, &AlarmSubSystemActive::subsystem)) return VK_ERROR_INVALID_PARAM;
     const AlarmSubSystemActive subsystem = WorkingCopy(*in);
     CReqAlarmSubSystemSetActive request(subsystem.active);
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
     return AlarmSubSystemInstance(device, subsystem.subsystem, waitMs).Send(request, waitMs);
 }
 
+// The arm and bypass commands look at their structure, password included, before they ask for the method.
+
 int CAlarmFunMdl::SetArmMode(CDevice& device, const ArmModeRequest* in, int waitMs) {
     if (!in) return VK_ERROR_INVALID_HANDLE;
-    if (!IsMethodSupported(device, CReqSetArmMode::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     const ArmModeRequest arm = WorkingCopy(*in);
     if (!HasSize(in) || !arm.password) return VK_ERROR_INVALID_PARAM;
+    if (!IsMethodSupported(device, CReqSetArmMode::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     CReqSetArmMode request(device, arm.password, arm.mode);
     return OpenAlarmObject(device).Send(request, waitMs);
 }
@@ -88,9 +90,9 @@ int CAlarmFunMdl::SetArmMode(CDevice& device, const ArmModeRequest* in, int wait
 int CAlarmFunMdl::SetArmModeEx(CDevice& device, const ArmModeExRequest* in, ControlDeviceResult* out,
                                int waitMs) {
     if (!in) return VK_ERROR_INVALID_HANDLE;
-    if (!IsMethodSupported(device, CReqSetArmModeEx::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     const ArmModeExRequest arm = WorkingCopy(*in);
     if (!HasSize(in) || !arm.password) return VK_ERROR_INVALID_PARAM;
+    if (!IsMethodSupported(device, CReqSetArmModeEx::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     CReqSetArmModeEx request(device, arm.password, arm.mode, arm.profile);
     const int result = OpenAlarmObject(device).Send(request, waitMs);
     StoreArmResult(request.GetDetail(), out);

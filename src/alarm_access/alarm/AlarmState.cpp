@@ -378,7 +378,7 @@ int CAlarmFunMdl::GetActivateDefenceArea(CDevice& device, ActivatedDefenceAreas*
 }
 
 int CAlarmFunMdl::GetSubSystemActiveStatus(CDevice& device, AlarmSubSystemActive* host, int waitMs) {
-    if (!HasSize(host)) return VK_ERROR_INVALID_PARAM;
+    if (!host || !Covers(*host, &AlarmSubSystemActive::subsystem)) return VK_ERROR_INVALID_PARAM;
     CReqAlarmSubSystemGetActiveStatus request;
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
     AlarmSubSystemActive subsystem = WorkingCopy(*host);

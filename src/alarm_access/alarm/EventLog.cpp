@@ -65,9 +65,10 @@ CommonPart ReadCommon(JsonView info) {
     return common;
 }
 
+// Only an array lists channels: an object's members would each read as channel 0.
 template <size_t N>
 void ReadChannels(JsonView indexes, uint8_t (&channels)[N]) {
-    for (const JsonView index : indexes) {
+    for (const JsonView index : indexes.AsArray()) {
         const int32_t channel = index.AsInt();
         if (channel >= 0 && channel < static_cast<int32_t>(N)) channels[channel] = 1;
     }

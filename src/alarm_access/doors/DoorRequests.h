@@ -12,12 +12,11 @@ DeviceObject AccessControlInstance(CDevice& device, int32_t channel, int waitMs 
 // The device's loudspeaker.
 DeviceObject SpeakInstance(CDevice& device, int waitMs);
 
-class CReqControlOpendoor : public IPDU {
+// A refusal is VK_ERROR_FAILED, as for the door's other commands.
+class CReqControlOpendoor : public PlainRequest<"accessControl.openDoor"> {
 public:
-    static constexpr std::string_view kMethod = "accessControl.openDoor";
-
     // `door` is a working copy of the current layout, which the request keeps.
-    explicit CReqControlOpendoor(const OpenDoorParam& door) : IPDU(kMethod), door_(door) {}
+    explicit CReqControlOpendoor(const OpenDoorParam& door) : door_(door) {}
 
 private:
     bool FillParams(Json::Value& root) const override;

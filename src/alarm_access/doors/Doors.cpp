@@ -1,5 +1,5 @@
 // The door operations of the access module. Each works on an access-control object that it makes for the
-// door and destroys afterwards.
+// door and destroys afterwards, and refuses a structure too short to name its door, which would be door 0.
 #include <cstring>
 
 #include "alarm_access/AccessFunMdl.h"
@@ -48,7 +48,7 @@ using CReqControlGetLockVer = Query<"accessControl.getLockVersion", LockVersionI
 // Reads one state word of a door into the host's structure, whose channel stays as the host gave it.
 template <class Request, class Param>
 int GetDoorWord(CDevice& device, Param* host, int32_t Param::*word, bool checkMethod, int waitMs) {
-    if (!HasSize(host)) return VK_ERROR_INVALID_PARAM;
+    if (!host || !Covers(*host, &Param::channel)) return VK_ERROR_INVALID_PARAM;
     Param door = WorkingCopy(*host);
     Request request;
     request.Result() = door.*word;
@@ -62,7 +62,7 @@ int GetDoorWord(CDevice& device, Param* host, int32_t Param::*word, bool checkMe
 }  // namespace
 
 int CAccessFunMdl::CloseDoor(CDevice& device, const CloseDoorParam* in, int waitMs) {
-    if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
+    if (!in || !Covers(*in, &CloseDoorParam::channel)) return VK_ERROR_INVALID_PARAM;
     const CloseDoorParam door = WorkingCopy(*in);
     CReqControlCloseDoor request{Json::Value()};
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
@@ -79,7 +79,8 @@ int CAccessFunMdl::GetDoorWorkMode(CDevice& device, DoorWorkModeParam* host, int
 
 int CAccessFunMdl::GetLockVersion(CDevice& device, const CloseDoorParam* in, LockVersionInfo* out,
                                   int waitMs) {
-    if (!in || !out || !IsValidParamSize(*in) || !IsValidParamSize(*out)) return VK_ERROR_INVALID_PARAM;
+    if (!in || !out || !Covers(*in, &CloseDoorParam::channel) || !IsValidParamSize(*out))
+        return VK_ERROR_INVALID_PARAM;
     const CloseDoorParam lock = WorkingCopy(*in);
     LockVersionInfo version{};
     if (const int error =
@@ -104,7 +105,7 @@ int CAccessFunMdl::SetDoorWorkMode(CDevice& device, const SetDoorWorkModeParam* 
 }
 
 int CAccessFunMdl::CaptureFingerprint(CDevice& device, const CaptureFingerprintParam* in, int waitMs) {
-    if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
+    if (!in || !Covers(*in, &CaptureFingerprintParam::channel)) return VK_ERROR_INVALID_PARAM;
     const CaptureFingerprintParam capture = WorkingCopy(*in);
     Json::Value params;
     Write(params["info"]["ReaderID"], capture.readerId);

@@ -7,19 +7,6 @@
 namespace VELKOR {
 namespace {
 
-// The host's formats, and the properties of each, lie as far apart as the first of them says.
-void StoreSpeakCaps(const SpeakCapsInfo& caps, SpeakCapsInfo& host) {
-    const auto storeFormat = [](const SpeakAudioFormatCaps& format,
-                                const HostArray<SpeakAudioFormatCaps>& formats, int32_t index) {
-        SpeakAudioFormatCaps& entry = formats[index];
-        const size_t size = formats.SizeOf(index);
-        if (size >= offsetof(SpeakAudioFormatCaps, format) + sizeof entry.format)
-            entry.format = format.format;
-        StoreList(format, entry, size);
-    };
-    StoreList(caps, host, sizeof host, storeFormat);
-}
-
 void ReadSpeakCaps(JsonView formats, SpeakCapsInfo& caps) {
     caps.count = std::min(formats.Size(), VK_MAX_SPEAK_FORMATS);
     for (int32_t i = 0; i < caps.count; ++i) {
@@ -63,8 +50,9 @@ int CAccessFunMdl::SpeakGetCaps(CDevice& device, SpeakCapsInfo* host, int waitMs
     const DeviceObject speaker = SpeakInstance(device, waitMs);
     if (!speaker) return speaker.Error();
     if (const int error = speaker.Send(request, waitMs)) return error;
-    // A reply without capabilities leaves the host's structure as it was.
-    if (const SpeakCapsInfo* caps = request.Caps()) StoreSpeakCaps(*caps, *host);
+    // A reply without capabilities leaves the host's structure as it was. The host's formats, and the
+    // properties of each, lie as far apart as the first of them says.
+    if (const SpeakCapsInfo* caps = request.Caps()) CopyVersioned(*caps, *host);
     return VK_OK;
 }
 

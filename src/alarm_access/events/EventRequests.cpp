@@ -1,7 +1,5 @@
 #include "alarm_access/events/EventRequests.h"
 
-#include <cstring>
-
 #include "foundation/StrParse.h"
 #include "foundation/Versioned.h"
 
@@ -69,14 +67,6 @@ void ReadEventManagerCaps(JsonView params, EventManagerCaps& caps) {
     flag("SupportAlarmBell", caps.supportAlarmBell);
     flag("SupportAccessControl", caps.supportAccessControl);
     flag("SupportAlarmServer", caps.supportAlarmServer);
-}
-
-EventSubscribeParam SubscribeParamFrom(const EventSubscribeParam& host) {
-    EventSubscribeParam param = WorkingCopy(host);
-    if (host.codes.dwSize == 0 && Covers(host, &EventSubscribeParam::codes)) {
-        std::memcpy(param.codes.codes, host.codes.codes, sizeof param.codes.codes - 1);
-    }
-    return param;
 }
 
 int GetEventManagerCaps(CDevice& device, EventManagerCaps* host, int waitMs) {

@@ -63,9 +63,6 @@ using CReqEventManagerCaps = Query<"eventManager.getCaps", EventManagerCaps, Rea
 // The codes of "A && B" as they are sent; false when there is none.
 bool SplitEventCodes(std::string_view codes, Json::Value& array);
 
-// The host's parameters in the current layout. A code list without a dwSize counts as whole.
-EventSubscribeParam SubscribeParamFrom(const EventSubscribeParam& host);
-
 // The capabilities of an event-manager object made for the question.
 int GetEventManagerCaps(CDevice& device, EventManagerCaps* host, int waitMs);
 

@@ -27,13 +27,18 @@ bool CReqRecordFinderStartFind::FillParams(Json::Value& root) const {
 CReqRecordFinderDoFind::CReqRecordFinderDoFind(int32_t recordType, int32_t count)
     : NamedRequest(OneParam("count", count)), recordType_(recordType) {}
 
+int CReqRecordFinderDoFind::Decode(std::string_view json) {
+    records_ = JsonView();
+    return DecodeInto(json, reply_);
+}
+
 int CReqRecordFinderDoFind::ReadReply(JsonView params) {
     const JsonView found = params["found"];
     const JsonView records = params["records"];
     // A reply without its list is no answer, even when it says it found nothing.
     if (found.IsNull() || records.Type() != Json::arrayValue || records.Size() != found.AsInt())
         return VK_ERROR_FAILED;
-    records_ = records.Value();
+    records_ = records;
     return VK_OK;
 }
 

@@ -27,6 +27,8 @@ class CReqRecordFinderDoFind : public PlainRequest<"RecordFinder.doFind"> {
 public:
     CReqRecordFinderDoFind(int32_t recordType, int32_t count);
 
+    int Decode(std::string_view json) override;
+
     // Fills the host's array, as far as it reaches, and sets the returned count.
     void CopyFoundRecords(RecordFindNextResult& result) const;
 
@@ -34,8 +36,10 @@ private:
     int ReadReply(JsonView params) override;
 
     const int32_t recordType_;
-    // Left as JSON: decoded, a reply of many empty records would take a thousand times its size.
-    Json::Value records_;
+    // Left as JSON, in the reply itself: decoded, a reply of many empty records would take a thousand times
+    // its size.
+    Json::Value reply_;
+    JsonView records_;
 };
 
 inline void ReadQuerySize(JsonView params, RecordQuerySizeResult& size) {

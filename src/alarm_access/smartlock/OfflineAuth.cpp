@@ -111,8 +111,8 @@ HandleOrError CAccessFunMdl::AttachSmartLockOfflineAuth(CDevice& device, const S
 
 int CAccessFunMdl::OnSmartLockNotify(const Push& push, VK_HANDLE login, VK_HANDLE attachment,
                                      const SmartLockAttachParam& param) {
+    // The report goes out without sizes, its own and the credential's: only what the push says is filled.
     OfflineAuthInfo info{};
-    InitVersioned(info);
     const int result = ReadOfflineAuthPush(push.root, info);
     if (result == VK_OK && param.callback) param.callback(login, attachment, &info, param.userData);
     return result;

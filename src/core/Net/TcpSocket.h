@@ -87,7 +87,7 @@ struct ConnectParam {
     std::string address;
     int port = 0;
     int streamBufferSize = 0;
-    int connectTimeoutMs = 0;  // of each attempt
+    int connectTimeoutMs = 0;  // of each attempt, which the addresses of a host name share
     int connectAttempts = 0;
     bool unsupportedFeature = false;  // makes ConnectTcpSocket refuse
     NET_TOOL::TPNetworkManager* networkManager = nullptr;

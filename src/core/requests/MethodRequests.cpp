@@ -7,7 +7,7 @@ namespace VELKOR {
 
 int CReqListMethod::ReadReply(JsonView params) {
     names_.clear();
-    for (const JsonView name : params["method"]) names_.push_back(name.AsString());
+    ReadRecords(params["method"], kWholeList, names_, ReadName);
     return VK_OK;
 }
 

@@ -22,12 +22,18 @@ public:
     }
 };
 
-// Crypto++ would pass over other characters, and so read a different number.
+// A number of a key: its hexadecimal digits, whatever lies between them (a device may lay a long number out
+// in lines). A key that this makes unusable, such as one with a sign, is refused when it is first used.
+CryptoPP::Integer ReadKeyNumber(std::string_view text) {
+    return CryptoPP::Integer((std::string(text) + 'h').c_str());
+}
+
+// A ciphertext's blocks are cut by their count of digits, so it must hold nothing else.
 CryptoPP::Integer ParseHex(std::string_view digits) {
     if (digits.empty() || digits.find_first_not_of(kHexDigits) != digits.npos) {
         throw std::invalid_argument("not a hexadecimal number");
     }
-    return CryptoPP::Integer((std::string(digits) + 'h').c_str());
+    return ReadKeyNumber(digits);
 }
 
 template <class Scheme>
@@ -88,7 +94,7 @@ CRSAEncryptDecrypt::CRSAEncryptDecrypt(const RsaPublicKey& key, std::string_view
                                        RsaPadding padding)
     : CRSAEncryptDecrypt(key, padding) {
     keys_->privateKey.Initialize(keys_->publicKey.GetModulus(), keys_->publicKey.GetPublicExponent(),
-                                 ParseHex(privateExponent));
+                                 ReadKeyNumber(privateExponent));
 }
 
 CRSAEncryptDecrypt::CRSAEncryptDecrypt(const RsaPublicKey& key, RsaPadding padding)
@@ -99,7 +105,7 @@ CRSAEncryptDecrypt::CRSAEncryptDecrypt(const RsaPublicKey& key, RsaPadding paddi
 CRSAEncryptDecrypt::~CRSAEncryptDecrypt() = default;
 
 void CRSAEncryptDecrypt::SetPublicKey(const RsaPublicKey& key) {
-    keys_->publicKey.Initialize(ParseHex(key.modulus), ParseHex(key.exponent));
+    keys_->publicKey.Initialize(ReadKeyNumber(key.modulus), ReadKeyNumber(key.exponent));
 }
 
 std::string CRSAEncryptDecrypt::Encrypt(std::string_view plain) const {

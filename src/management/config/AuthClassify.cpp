@@ -131,11 +131,12 @@ void AuthClassifyListFromJson(JsonView params, AuthClassifyList& list) {
     list.count = 0;
     const JsonView classes = params["list"];
     if (!classes.IsObject()) return;
-    for (const std::string& name : classes.Value().getMemberNames()) {
+    // Member by member, as the list need not be kept whole to fill the host's items.
+    for (auto member = classes.Value().begin(); member != classes.Value().end(); ++member) {
         if (list.count == VK_MAX_AUTH_CLASSIFY_ITEMS) break;
         AuthClassifyItem& item = list.items[list.count++];
-        item.authorityClass = kClassificationNames.FromJson(classes[name], VK_AUTH_CLASS_UNKNOWN);
-        LookupAuthority(name, item);
+        item.authorityClass = kClassificationNames.FromJson(*member, VK_AUTH_CLASS_UNKNOWN);
+        LookupAuthority(member.name(), item);
     }
 }
 

@@ -6,11 +6,11 @@
 namespace VELKOR {
 namespace {
 
-void ReadNames(JsonView params, std::vector<std::string>& names) {
-    for (const JsonView name : params["names"].AsArray()) names.push_back(name.AsString());
+void ReadNames(JsonView params, int64_t limit, std::vector<std::string>& names) {
+    ReadRecords(params["names"], limit, names, ReadName);
 }
 
-using CReqConfigGetMemberNames = Query<"configManager.getMemberNames", std::vector<std::string>, ReadNames>;
+using CReqConfigGetMemberNames = ListQuery<"configManager.getMemberNames", std::string, ReadNames>;
 
 struct KnownConfigNames {
     std::mutex mutex;  // guards names
@@ -23,7 +23,8 @@ struct KnownConfigNames {
 
 int FetchConfigMemberNames(CDevice& device, std::vector<std::string>& names, int waitMs) {
     names.clear();
-    CReqConfigGetMemberNames request(OneParam("name", ""));
+    // Every name is needed, to know which the device has.
+    CReqConfigGetMemberNames request(OneParam("name", ""), kWholeList);
     if (!Offers(device, request, waitMs)) return VK_ERROR_UNSUPPORTED;
     return Ask(device, request, names, waitMs);
 }

@@ -10,12 +10,13 @@ namespace {
 using Names = std::vector<std::string>;
 
 template <MethodName Key>
-void ReadNames(JsonView params, Names& names) {
-    for (const JsonView name : params[Key.text].AsArray()) names.push_back(name.AsString());
+void ReadNames(JsonView params, int64_t limit, Names& names) {
+    ReadRecords(params[Key.text], limit, names, ReadName);
 }
 
-void ReadCollection(JsonView params, Names& names) {
-    for (const JsonView name : params["list"].AsArray()) names.push_back(Utf8ToAnsiString(name.AsText()));
+void ReadCollection(JsonView params, int64_t limit, Names& names) {
+    ReadRecords(params["list"], limit, names,
+                [](JsonView name, std::string& text) { text = Utf8ToAnsiString(name.AsText()); });
 }
 
 void ReadWorkDirectory(JsonView params, std::optional<WorkDirectoryInfo>& result) {
@@ -30,14 +31,19 @@ void ReadWorkDirectory(JsonView params, std::optional<WorkDirectoryInfo>& result
     Read(info["TotalSpace"], directory.totalSpace);
 }
 
-using CReqSystemListMethod = Query<"system.listMethod", Names, ReadNames<"method">>;
-using CReqListService = Query<"system.listService", Names, ReadNames<"service">>;
-using CReqStorageDevCollect = Query<"devStorage.factory.getCollect", Names, ReadCollection>;
+using CReqSystemListMethod = ListQuery<"system.listMethod", std::string, ReadNames<"method">>;
+using CReqListService = ListQuery<"system.listService", std::string, ReadNames<"service">>;
+using CReqStorageDevCollect = ListQuery<"devStorage.factory.getCollect", std::string, ReadCollection>;
 using CReqWorkDirectoryGetInfo =
     Query<"workDirectory.getInfo", std::optional<WorkDirectoryInfo>, ReadWorkDirectory>;
 
 // Hosts know this one's refusal as VK_ERROR_BAD_REPLY.
-class CReqWorkDirectoryGetCollect : public Query<"workDirectory.factory.getCollect", Names, ReadCollection> {
+class CReqWorkDirectoryGetCollect
+    : public ListQuery<"workDirectory.factory.getCollect", std::string, ReadCollection> {
+public:
+    using ListQuery::ListQuery;
+
+private:
     int OnReply(JsonView root) override {
         return DeviceRequest::OnReply(root) == VK_OK ? VK_OK : VK_ERROR_BAD_REPLY;
     }
@@ -46,7 +52,7 @@ class CReqWorkDirectoryGetCollect : public Query<"workDirectory.factory.getColle
 }  // namespace
 
 int ListMethods(CDevice& device, Names& names, int waitMs) {
-    return Ask(device, CReqSystemListMethod(), names, waitMs);
+    return Ask(device, CReqSystemListMethod(kWholeList), names, waitMs);
 }
 
 bool HasMethod(CDevice& device, std::string_view method, int waitMs) {
@@ -56,15 +62,15 @@ bool HasMethod(CDevice& device, std::string_view method, int waitMs) {
 
 int ListServices(CDevice& device, Names& names, int waitMs) {
     names.clear();
-    return Ask(device, CReqListService(), names, waitMs);
+    return Ask(device, CReqListService(VK_MAX_SERVICES), names, waitMs);
 }
 
 int ListStorageDevices(CDevice& device, Names& names, int waitMs) {
-    return Ask(device, CReqStorageDevCollect(), names, waitMs);
+    return Ask(device, CReqStorageDevCollect(kWholeList), names, waitMs);
 }
 
 int ListWorkDirectories(CDevice& device, Names& names, int waitMs) {
-    return Ask(device, CReqWorkDirectoryGetCollect(), names, waitMs);
+    return Ask(device, CReqWorkDirectoryGetCollect(VK_MAX_WORK_DIRECTORIES), names, waitMs);
 }
 
 int GetWorkDirectoryInfo(CDevice& device, std::string_view name, WorkDirectoryInfo& info, int waitMs) {

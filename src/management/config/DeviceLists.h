@@ -15,10 +15,10 @@ class CDevice;
 int ListMethods(CDevice& device, std::vector<std::string>& names, int waitMs);
 // Asks the device afresh. False also when it does not answer.
 bool HasMethod(CDevice& device, std::string_view method, int waitMs);
-// `names` is empty on failure.
+// As many as a ServiceNameList holds. `names` is empty on failure.
 int ListServices(CDevice& device, std::vector<std::string>& names, int waitMs);
 
-// These names are in the host's code page.
+// These names are in the host's code page. Work directories: as many as a WorkDirectoryList holds.
 int ListStorageDevices(CDevice& device, std::vector<std::string>& names, int waitMs);
 int ListWorkDirectories(CDevice& device, std::vector<std::string>& names, int waitMs);
 

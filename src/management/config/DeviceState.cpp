@@ -59,15 +59,18 @@ void ReadRecord(JsonView json, AudioFormatCaps& caps) {
     Read(json["PacketPeriod"], caps.packetPeriod);
 }
 
+template <class Record>
+void ReadList(JsonView list, int64_t limit, std::vector<Record>& records) {
+    ReadRecords(list, limit, records, [](JsonView json, Record& record) { ReadRecord(json, record); });
+}
+
 template <MethodName Key, class Record>
-void ReadRecords(JsonView parent, std::vector<Record>& records) {
-    for (const JsonView json : parent[Key.text].AsArray()) {
-        ReadRecord(json, records.emplace_back(MakeVersioned<Record>()));
-    }
+void ReadListAt(JsonView parent, int64_t limit, std::vector<Record>& records) {
+    ReadList(parent[Key.text], limit, records);
 }
 
 template <MethodName Method, MethodName Key, class Record>
-using ListQuery = Query<Method, std::vector<Record>, ReadRecords<Key, Record>>;
+using StateList = ListQuery<Method, Record, ReadListAt<Key, Record>>;
 
 struct PowerState {
     std::vector<PowerSupplyInfo> supplies;
@@ -75,15 +78,13 @@ struct PowerState {
 };
 
 void ReadPowerState(JsonView params, PowerState& state) {
-    ReadRecords<"Power">(params["state"], state.supplies);
-    ReadRecords<"Battery">(params["state"], state.batteries);
-    state.supplies.resize(std::min<size_t>(state.supplies.size(), VK_MAX_POWER_SUPPLIES));
-    state.batteries.resize(std::min<size_t>(state.batteries.size(), VK_MAX_BATTERIES));
+    ReadList(params["state"]["Power"], VK_MAX_POWER_SUPPLIES, state.supplies);
+    ReadList(params["state"]["Battery"], VK_MAX_BATTERIES, state.batteries);
 }
 
-using CReqNetAppGetNetInterfaces = ListQuery<"netApp.getNetInterfaces", "netInterface", NetInterfaceInfo>;
-using CReqNetAppGetRemoteDevStatus = ListQuery<"netApp.getRemoteDeviceStatus", "status", RemoteDeviceStatus>;
-using CReqAudioEncDevFormatCaps = ListQuery<"devAudioEncode.getFormatCaps", "formats", AudioFormatCaps>;
+using CReqNetAppGetNetInterfaces = StateList<"netApp.getNetInterfaces", "netInterface", NetInterfaceInfo>;
+using CReqNetAppGetRemoteDevStatus = StateList<"netApp.getRemoteDeviceStatus", "status", RemoteDeviceStatus>;
+using CReqAudioEncDevFormatCaps = StateList<"devAudioEncode.getFormatCaps", "formats", AudioFormatCaps>;
 using CReqGetPowerState = Query<"faceBoard.getPowerState", PowerState, ReadPowerState>;
 
 class CReqNetAppGetDialInfo : public PlainRequest<"netApp.getDialInfo"> {
@@ -110,8 +111,7 @@ private:
 int GetNetInterfaces(CDevice& device, std::vector<NetInterfaceInfo>& interfaces, int32_t maxCount,
                      int waitMs) {
     const DeviceObject netApp = NetAppInstance(device);
-    if (const int error = netApp.Ask(CReqNetAppGetNetInterfaces(), interfaces, waitMs)) return error;
-    interfaces.resize(std::clamp<int64_t>(maxCount, 0, std::ssize(interfaces)));
+    if (const int error = netApp.Ask(CReqNetAppGetNetInterfaces(maxCount), interfaces, waitMs)) return error;
     // An interface that does not dial is no reason to fail.
     for (NetInterfaceInfo& info : interfaces) GetDialInfo(netApp, info, waitMs);
     return VK_OK;
@@ -123,8 +123,9 @@ int GetDialInfo(const DeviceObject& netApp, NetInterfaceInfo& info, int waitMs) 
     return netApp.Send(request, waitMs);
 }
 
-int GetRemoteDeviceStatus(CDevice& device, std::vector<RemoteDeviceStatus>& devices, int waitMs) {
-    return NetAppInstance(device).Ask(CReqNetAppGetRemoteDevStatus(), devices, waitMs);
+int GetRemoteDeviceStatus(CDevice& device, std::vector<RemoteDeviceStatus>& devices, int32_t maxCount,
+                          int waitMs) {
+    return NetAppInstance(device).Ask(CReqNetAppGetRemoteDevStatus(maxCount), devices, waitMs);
 }
 
 int GetPowerState(CDevice& device, PowerStateInfo& host, int waitMs) {
@@ -133,21 +134,19 @@ int GetPowerState(CDevice& device, PowerStateInfo& host, int waitMs) {
             CMatrixFunMdl::CreateFaceBoardInstance(device).Ask(CReqGetPowerState(), state, waitMs)) {
         return error;
     }
-    EntriesOf(host, &PowerStateInfo::powerSupplies).Fill(state.supplies);
-    EntriesOf(host, &PowerStateInfo::batteries).Fill(state.batteries);
-    if (Covers(host, &PowerStateInfo::powerSupplyCount)) {
-        host.powerSupplyCount = static_cast<int32_t>(state.supplies.size());
-    }
-    if (Covers(host, &PowerStateInfo::batteryCount)) {
-        host.batteryCount = static_cast<int32_t>(state.batteries.size());
-    }
+    // The host's batteries lie behind its power supplies, as long as its own supplies are.
+    auto info = MakeVersioned<PowerStateInfo>();
+    info.powerSupplyCount = EntriesOf(info, &PowerStateInfo::powerSupplies).Fill(state.supplies);
+    info.batteryCount = EntriesOf(info, &PowerStateInfo::batteries).Fill(state.batteries);
+    CopyVersioned(info, host);
     return VK_OK;
 }
 
 int GetAudioEncodeFormatCaps(CDevice& device, int32_t channel, int32_t streamType,
                              std::vector<AudioFormatCaps>& formats, int waitMs) {
     const DeviceObject encoder = AudioEncodeInstance(device, channel, streamType);
-    return encoder ? encoder.Ask(CReqAudioEncDevFormatCaps(), formats, waitMs) : VK_ERROR_NO_OBJECT;
+    return encoder ? encoder.Ask(CReqAudioEncDevFormatCaps(VK_MAX_AUDIO_FORMATS), formats, waitMs)
+                   : VK_ERROR_NO_OBJECT;
 }
 
 }  // namespace VELKOR

@@ -14,10 +14,13 @@ int GetNetInterfaces(CDevice& device, std::vector<NetInterfaceInfo>& interfaces,
                      int waitMs);
 // Completes `info`, which names the interface. `netApp` is from NetAppInstance.
 int GetDialInfo(const DeviceObject& netApp, NetInterfaceInfo& info, int waitMs);
-int GetRemoteDeviceStatus(CDevice& device, std::vector<RemoteDeviceStatus>& devices, int waitMs);
+// The first `maxCount` devices.
+int GetRemoteDeviceStatus(CDevice& device, std::vector<RemoteDeviceStatus>& devices, int32_t maxCount,
+                          int waitMs);
 
 int GetPowerState(CDevice& device, PowerStateInfo& host, int waitMs);
 
+// As many formats as an AudioFormatCapsList holds.
 int GetAudioEncodeFormatCaps(CDevice& device, int32_t channel, int32_t streamType,
                              std::vector<AudioFormatCaps>& formats, int waitMs);
 

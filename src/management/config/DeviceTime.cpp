@@ -28,8 +28,7 @@ bool HasTimeSize(const DeviceTimeParam* host) {
 // A field that the host's version lacks would go out as 0 and set the clock wrong.
 bool HoldsWholeTime(const DeviceTimeParam* host) {
     return HasTimeSize(host) && Covers(host->time, &NetTime::second) &&
-           host->dwSize >=
-               offsetof(DeviceTimeParam, time) + std::min<size_t>(host->time.dwSize, sizeof(NetTime));
+           CoversNested(*host, &DeviceTimeParam::time);
 }
 
 }  // namespace

@@ -32,6 +32,13 @@ struct HostQuery {
         return size <= length ? size : -1;
     }
 
+    // Whether the buffer holds as much as the structure at its start says it does. A dwSize that covers
+    // nothing (0, or beyond the signed range) is left for the handler to refuse in its own words.
+    bool HoldsItsStructure() const {
+        return length >= static_cast<int32_t>(sizeof(uint32_t)) &&
+               versioned_detail::SizeAt(buffer) <= static_cast<size_t>(length);
+    }
+
     // Calls an operation with the buffer, and the input if it takes one, as the types that it asks for.
     template <class Out>
     int Call(int (*operation)(CDevice&, Out*, int)) const {
@@ -47,9 +54,16 @@ struct HostQuery {
     }
 };
 
+// What a type's handler finds in the host's buffer.
+enum class BufferHolds {
+    kStructure,  // a versioned structure, or an array of them: its dwSize must not reach beyond the buffer
+    kValue,      // a value without a dwSize, which the handler measures against the length
+};
+
 struct QueryRow {
     int32_t type;
     int (*handler)(HostQuery&);
+    BufferHolds holds = BufferHolds::kStructure;
 };
 
 using QueryTable = std::initializer_list<QueryRow>;
@@ -58,6 +72,13 @@ using QueryTable = std::initializer_list<QueryRow>;
 inline const QueryRow* FindRow(QueryTable table, int32_t type) {
     const QueryRow* row = std::ranges::find(table, type, &QueryRow::type);
     return row != table.end() ? row : nullptr;
+}
+
+// Runs the row's handler, but only on a buffer that holds what the row says is in it: every handler may then
+// trust the dwSize at the start of the buffer as far as the host's structure goes.
+inline int HandOver(const QueryRow& row, HostQuery& query) {
+    if (row.holds == BufferHolds::kStructure && !query.HoldsItsStructure()) return VK_ERROR_INVALID_PARAM;
+    return row.handler(query);
 }
 
 // The handler for an operation that checks the host's structures itself.

@@ -53,12 +53,12 @@ int Array(HostQuery& query) {
 }
 
 template <class List, class Names>
-void StoreNames(const Names& names, List& host) {
-    const auto list = NewVersioned<List>();
+std::unique_ptr<List> NameList(const Names& names) {
+    auto list = NewVersioned<List>();
     for (const std::string_view name : names) {
         if (list->count < std::ssize(list->entries)) CopyText(name, list->entries[list->count++].name);
     }
-    StoreList(*list, host);
+    return list;
 }
 
 int GetAudioFormats(CDevice& device, AudioFormatCapsList& host, int waitMs) {
@@ -69,7 +69,7 @@ int GetAudioFormats(CDevice& device, AudioFormatCapsList& host, int waitMs) {
         return error;
     auto list = MakeVersioned<AudioFormatCapsList>();
     list.count = EntriesOf(list, &AudioFormatCapsList::entries).Fill(formats);
-    StoreList(list, host);
+    CopyVersioned(list, host);
     return VK_OK;
 }
 
@@ -80,8 +80,11 @@ int GetMajorApiVersion(CDevice& device, int32_t& number, int waitMs) {
     return VK_OK;
 }
 
+// A host's list holds names only when its entries are as long as this version's, or longer, and it holds all
+// of them: only when it is as long as this version's list, or longer.
 int GetTradeTypes(CDevice&, TradeTypeList& host, int) {
-    StoreNames(std::array{"Query", "Withdraw", "ModPwd", "Transfer", "Deposit"}, host);
+    CopyVersioned(*NameList<TradeTypeList>(std::array{"Query", "Withdraw", "ModPwd", "Transfer", "Deposit"}),
+                  host);
     return VK_OK;
 }
 
@@ -93,10 +96,6 @@ int GetSessionCounts(CDevice& device, SessionCounts& host, int) {
     return VK_OK;
 }
 
-int GetRemoteDevices(CDevice& device, std::vector<RemoteDeviceStatus>& devices, int32_t, int waitMs) {
-    return GetRemoteDeviceStatus(device, devices, waitMs);
-}
-
 int GetWorkDirectories(CDevice& device, WorkDirectoryList& host, int waitMs) {
     std::vector<std::string> names;
     if (const int error = ListWorkDirectories(device, names, waitMs)) return error;
@@ -105,14 +104,14 @@ int GetWorkDirectories(CDevice& device, WorkDirectoryList& host, int waitMs) {
     for (int32_t i = 0; i < list->count; ++i) {
         if (const int error = GetWorkDirectoryInfo(device, names[i], list->entries[i], waitMs)) return error;
     }
-    StoreList(*list, host);
+    CopyVersioned(*list, host);
     return VK_OK;
 }
 
 int GetServices(CDevice& device, ServiceNameList& host, int waitMs) {
     std::vector<std::string> names;
     if (const int error = ListServices(device, names, waitMs)) return error;
-    StoreNames(names, host);
+    CopyVersioned(*NameList<ServiceNameList>(names), host);
     return VK_OK;
 }
 
@@ -129,18 +128,19 @@ int GetConnectionState(CDevice& device, int32_t& connected, int) {
 constexpr QueryTable kStateTable = {
     {VK_STATE_VERSION, Structure<GetDeviceVersionInfo>},
     {VK_STATE_AUDIO_FORMATS, Structure<GetAudioFormats>},
-    {VK_STATE_API_VERSION, Number<GetMajorApiVersion>},
+    {VK_STATE_API_VERSION, Number<GetMajorApiVersion>, BufferHolds::kValue},
     {VK_STATE_TRADE_TYPES, Structure<GetTradeTypes, 0>},
     {VK_STATE_SESSION_COUNTS, Structure<GetSessionCounts>},
-    {VK_STATE_REMOTE_DEVICES, Array<RemoteDeviceStatus, GetRemoteDevices>},
-    {VK_STATE_VIDEO_STANDARDS, Number<GetVideoStandards>},
-    {VK_STATE_MAX_EXTRA_STREAMS, Number<GetMaxExtraStream>},
+    {VK_STATE_REMOTE_DEVICES, Array<RemoteDeviceStatus, GetRemoteDeviceStatus>},
+    {VK_STATE_VIDEO_STANDARDS, Number<GetVideoStandards>, BufferHolds::kValue},
+    {VK_STATE_MAX_EXTRA_STREAMS, Number<GetMaxExtraStream>, BufferHolds::kValue},
     {VK_STATE_NET_INTERFACES, Array<NetInterfaceInfo, GetNetInterfaces>},
     {VK_STATE_WORK_DIRECTORIES, Structure<GetWorkDirectories, 0>},
     {VK_STATE_POWER, Structure<GetPowerState>},
     {VK_STATE_SERVICES, Structure<GetServices>},
-    {VK_STATE_CONNECTION, Number<GetConnectionState, VK_ERROR_INVALID_HANDLE>},
-    {VK_STATE_REDUNDANT_POWER, GetRedundantPowerState},
+    {VK_STATE_CONNECTION, Number<GetConnectionState, VK_ERROR_INVALID_HANDLE>, BufferHolds::kValue},
+    // Written whole, whatever its dwSize says.
+    {VK_STATE_REDUNDANT_POWER, GetRedundantPowerState, BufferHolds::kValue},
 
     // Alarm panels.
     {VK_STATE_ALARM_CHANNELS, Forward<CAlarmFunMdl::GetChannelsState>},
@@ -180,7 +180,7 @@ int CConfigFunMdl::QueryState(CDevice& device, const QueryStateInParam* in, Quer
     const QueryRow* row = FindRow(kStateTable, param.type);
     if (!row) return VK_ERROR_INVALID_TYPE;
     HostQuery query{device, param.param, result.buffer, result.bufferLength, waitMs};
-    if (const int error = row->handler(query)) return error;
+    if (const int error = HandOver(*row, query)) return error;
     if (Covers(*out, &QueryStateOutParam::returnedLength)) out->returnedLength = query.returnedLength;
     return VK_OK;
 }

@@ -47,34 +47,18 @@ Json::Value SpeakerFilesToJson(const SpeakerFileList& list) {
     return params;
 }
 
-// The host's entries: as far apart as its first one's dwSize says, and as many as the list's dwSize holds.
-HostArray<const SpeakerFileEntry> EntriesOf(const SpeakerFileList& host) {
-    const int64_t bytes = std::min<int64_t>(
-        int64_t{static_cast<int32_t>(host.dwSize)} - int64_t{offsetof(SpeakerFileList, entries)},
-        sizeof host.entries);
-    return HostArrayIn(host.entries, bytes);
-}
-
+// The entries to be sent must be the host's: each with a size, and all within its list, which holds its
+// entries only whole (they lie as far apart as the first one's dwSize says).
 bool HasEntrySizes(const SpeakerFileList& host) {
-    if (host.dwSize < 1) return false;
-    const auto entries = EntriesOf(host);
-    const int32_t count = std::clamp<int32_t>(host.count, 0, VK_MAX_SPEAKER_FILES);
-    if (count > 0 && entries.Stride() == 0) return false;
-    for (int32_t i = 0; i < std::min(count, entries.Capacity()); ++i) {
+    if (versioned_detail::SizeAt(&host) < 1) return false;
+    const int32_t count =
+        Covers(host, &SpeakerFileList::count) ? std::clamp(host.count, 0, VK_MAX_SPEAKER_FILES) : 0;
+    const auto entries = EntriesOf(host, &SpeakerFileList::entries);
+    if (entries.Capacity() < count) return false;
+    for (int32_t i = 0; i < count; ++i) {
         if (entries.SizeOf(i) < 1) return false;
     }
     return true;
-}
-
-// An older host's entries may be shorter than ours, so they are read at its own stride.
-std::unique_ptr<SpeakerFileList> LoadFileList(const SpeakerFileList& host) {
-    auto list = NewVersioned<SpeakerFileList>();
-    if (Covers(host, &SpeakerFileList::count)) list->count = host.count;
-    const auto entries = EntriesOf(host);
-    for (int32_t i = 0; i < std::min(entries.Capacity(), VK_MAX_SPEAKER_FILES); ++i) {
-        list->entries[i] = entries.Load(i);
-    }
-    return list;
 }
 
 }  // namespace
@@ -113,7 +97,8 @@ int CControlFunMdl::SpeakUpdateFiles(CDevice& device, const SpeakerFileList* in,
     if (!HasEntrySizes(*in)) return VK_ERROR_INVALID_SIZE;
     CReqSpeakUpdateFiles probe;
     if (!Offers(device, probe, waitMs)) return VK_ERROR_UNSUPPORTED;
-    const auto list = LoadFileList(*in);
+    const auto list = NewVersioned<SpeakerFileList>();
+    CopyVersioned(*in, *list);
     const DeviceObject speaker = SpeakInstance(device, waitMs);
     if (!speaker) return speaker.Error();
     CReqSpeakUpdateFiles request(SpeakerFilesToJson(*list));

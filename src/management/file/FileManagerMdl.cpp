@@ -133,12 +133,12 @@ int CFileManagerMdl::GetFileList(CDevice& device, const FileDirectoryParam* in, 
 
 int CFileManagerMdl::GetFileNames(const DeviceObject& object, std::string_view directory,
                                   FileListResult& result, int waitMs) {
-    CReqFileManagerFileNames request(directory);
+    CReqFileManagerFileNames request(directory, result.capacity);
     if (const int error = object.Send(request, waitMs)) return error;
 
-    const std::vector<RemoteFileInfo>& files = request.Files();
-    result.count = static_cast<int32_t>(std::min<size_t>(files.size(), INT32_MAX));
+    result.count = request.Count();
     if (result.count > result.capacity) return VK_ERROR_BUFFER_TOO_SMALL;
+    const std::vector<RemoteFileInfo>& files = request.Files();
     for (size_t i = 0; i < files.size(); ++i) CopyVersioned(files[i], result.entries[i]);
     return VK_OK;
 }

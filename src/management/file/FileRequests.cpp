@@ -35,15 +35,18 @@ int CReqFileManagerCap::ReadReply(JsonView params) {
     return VK_OK;
 }
 
-CReqFileManagerFileNames::CReqFileManagerFileNames(std::string_view directory)
-    : NamedRequest(OneParam("directory", AnsiToUtf8String(directory))) {}
+CReqFileManagerFileNames::CReqFileManagerFileNames(std::string_view directory, int32_t limit)
+    : NamedRequest(OneParam("directory", AnsiToUtf8String(directory))), limit_(limit) {}
 
 int CReqFileManagerFileNames::ReadReply(JsonView params) {
     files_.clear();
-    for (const JsonView entry : params["fileInfo"].AsArray()) {
-        if (entry.IsNull()) continue;
-        Read(entry["fileName"], files_.emplace_back(MakeVersioned<RemoteFileInfo>()).name);
-    }
+    const JsonView entries = params["fileInfo"].AsArray();
+    const auto named = [](JsonView entry) { return !entry.IsNull(); };
+    ReadRecords(
+        entries, limit_, files_,
+        [](JsonView entry, RemoteFileInfo& file) { Read(entry["fileName"], file.name); }, named);
+    count_ = 0;
+    for (const JsonView entry : entries) count_ += named(entry) ? 1 : 0;
     return VK_OK;
 }
 

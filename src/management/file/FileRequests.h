@@ -43,16 +43,20 @@ private:
     int64_t maxUploadFileSize_ = 0;
 };
 
+// Counts every name in the directory, but keeps no more than `limit`.
 class CReqFileManagerFileNames : public PlainRequest<"FileManager.getFileNames"> {
 public:
-    explicit CReqFileManagerFileNames(std::string_view directory);
+    CReqFileManagerFileNames(std::string_view directory, int32_t limit);
 
     const std::vector<RemoteFileInfo>& Files() const { return files_; }
+    int32_t Count() const { return count_; }
 
 private:
     int ReadReply(JsonView params) override;
 
+    const int32_t limit_;
     std::vector<RemoteFileInfo> files_;
+    int32_t count_ = 0;
 };
 
 }  // namespace VELKOR

@@ -49,18 +49,19 @@ CReqQueryLog::CReqQueryLog(uint32_t token, int32_t count)
           Json::Value params = TokenParams(token);
           params["count"] = count;
           return params;
-      }()) {}
+      }()),
+      count_(count) {}
 
 int CReqQueryLog::ReadReply(JsonView params) {
     items_.clear();
-    for (const JsonView element : params["items"].AsArray()) {
-        if (element.IsNull()) continue;
-        LogItem& item = items_.emplace_back(MakeVersioned<LogItem>());
+    const auto readItem = [](JsonView element, LogItem& item) {
         TextToNetTime(element["Time"].AsText(), item.time);
         Read(element["User"], item.user);
         Read(element["Type"], item.type);
         Utf8ToAnsi(WriteStyledJson(element["Detail"]), item.detail.detail);
-    }
+    };
+    ReadRecords(params["items"], count_, items_, readItem,
+                [](JsonView element) { return !element.IsNull(); });
     return VK_OK;
 }
 

@@ -33,16 +33,17 @@ private:
     uint32_t token_ = 0;
 };
 
-// The next records of a search.
+// The next records of a search: no more than were asked for, whatever the device sends.
 class CReqQueryLog : public PlainRequest<"log.doFind"> {
 public:
     CReqQueryLog(uint32_t token, int32_t count);
 
-    const std::vector<LogItem>& Items() const { return items_; }
+    std::vector<LogItem>& Items() { return items_; }
 
 private:
     int ReadReply(JsonView params) override;
 
+    const int32_t count_;
     std::vector<LogItem> items_;
 };
 

@@ -21,7 +21,7 @@ public:
             CReqQueryLog request(token_, count);
             request.SetObject(object_);
             if (const int error = SendRequestSync(*device_, request, waitMs)) return error;
-            items = request.Items();
+            items = std::move(request.Items());
             return int{VK_OK};
         });
     }
@@ -106,7 +106,6 @@ int CQueryLogFunMdl::GetNextLog(VK_HANDLE handle, const NextLogParam* in, NextLo
     if (!query) return VK_ERROR_INVALID_HANDLE;
     std::vector<LogItem> found;
     if (const int error = query->Next(count, found, waitMs)) return error;
-    found.resize(std::min<size_t>(found.size(), count));
     result.returned = items.Fill(found);
     CopyVersioned(result, *out);
     return VK_OK;

@@ -67,13 +67,15 @@ constexpr UserOperation kOperations[] = {
 enum class Offered { kAssumed, kChecked };
 
 // Sends {"name": the record's present name, key: its new content}. What is missing is refused before the
-// device is asked whether it offers the method.
+// device is asked whether it offers the method; a content without its name would rename the record to
+// nothing.
 template <class Request, class Change, class Content, class ToJson>
 int SendChange(CDevice& device, const Change* data, const Content* Change::*content, const char* key,
                ToJson toJson, Offered offered, int waitMs) {
     if (!data) return VK_ERROR_INVALID_PARAM;
     const Change change = WorkingCopy(*data);
-    if (!change.name || !(change.*content)) return VK_ERROR_INVALID_PARAM;
+    if (!change.name || !(change.*content) || !Covers(*(change.*content), &Content::name))
+        return VK_ERROR_INVALID_PARAM;
     if (offered == Offered::kChecked && !IsMethodSupported(device, Request::kMethod, waitMs))
         return VK_ERROR_UNSUPPORTED;
     const auto record = std::make_unique<Content>(WorkingCopy(*(change.*content)));
@@ -89,11 +91,13 @@ int ReadList(CDevice& device, int32_t& count, int32_t maxCount, Record* entries,
              bool checkOffered) {
     count = -1;
     if (!entries && maxCount > 0) return VK_ERROR_INVALID_PARAM;
-    Request request;
+    const HostArray<Record> host(entries, maxCount);
+    // A record takes up to 38 KB, and an element of the reply as little as "{}".
+    Request request(host.Capacity());
     const int error = checkOffered ? SendOnUserManagerIfOffered(device, request, waitMs)
                                    : SendOnUserManager(device, request, waitMs);
     if (error) return error;
-    count = HostArray<Record>(entries, maxCount).Fill(request.Records());
+    count = host.Fill(request.Result());
     return VK_OK;
 }
 
@@ -113,7 +117,7 @@ int CUserMgrFunMdl::OperateUser(CDevice& device, const OperateUserParam* in) {
 }
 
 int CUserMgrFunMdl::AddGroup(CDevice& device, const UserGroupInfo* data, int waitMs) {
-    if (!data) return VK_ERROR_INVALID_PARAM;
+    if (!data || !Covers(*data, &UserGroupInfo::name)) return VK_ERROR_INVALID_PARAM;
     const auto group = std::make_unique<UserGroupInfo>(WorkingCopy(*data));
     CReqUserAddGroup request(OneParam("group", UserGroupInfoToJson(*group)));
     return SendOnUserManager(device, request, waitMs);
@@ -131,7 +135,8 @@ int CUserMgrFunMdl::ModifyGroup(CDevice& device, const ModifyGroupParam* data, i
 }
 
 int CUserMgrFunMdl::AddUser(CDevice& device, const UserInfo* data, int waitMs) {
-    if (!data) return VK_ERROR_INVALID_PARAM;
+    // A record that ends before its password would make an account with the empty one.
+    if (!data || !Covers(*data, &UserInfo::password)) return VK_ERROR_INVALID_PARAM;
     if (!IsMethodSupported(device, CReqUserAddUser::kMethod, waitMs)) return VK_ERROR_UNSUPPORTED;
     const auto user = std::make_unique<UserInfo>(WorkingCopy(*data));
     // The digest binds the password to the account that is being made.
@@ -180,7 +185,8 @@ int CUserMgrFunMdl::KickOut(CDevice& device, const uint32_t* id, int waitMs) {
 }
 
 int CUserMgrFunMdl::BlockPeer(CDevice& device, const BlockPeerParam* data, int waitMs) {
-    if (!data) return VK_ERROR_INVALID_PARAM;
+    // Without its time the block would be for no time at all, whatever the device makes of that.
+    if (!data || !Covers(*data, &BlockPeerParam::seconds)) return VK_ERROR_INVALID_PARAM;
     const BlockPeerParam block = WorkingCopy(*data);
     Json::Value params;
     params["id"] = block.peerId;
@@ -190,7 +196,7 @@ int CUserMgrFunMdl::BlockPeer(CDevice& device, const BlockPeerParam* data, int w
 }
 
 int CUserMgrFunMdl::GetUserInfo(CDevice& device, UserInfo* data, int waitMs) {
-    if (!HasSize(data)) return VK_ERROR_INVALID_PARAM;
+    if (!data || !Covers(*data, &UserInfo::name)) return VK_ERROR_INVALID_PARAM;
     const auto asked = std::make_unique<UserInfo>(WorkingCopy(*data));
     Json::Value params;
     WriteBytes(params["name"], FieldText(asked->name));

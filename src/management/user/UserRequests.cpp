@@ -4,15 +4,6 @@
 #include "foundation/crypto/Passwords.h"
 
 namespace VELKOR {
-namespace {
-
-template <class Record, class Reader>
-void ReadEach(JsonView list, std::vector<Record>& records, Reader read) {
-    for (const JsonView element : list.AsArray())
-        read(element, records.emplace_back(MakeVersioned<Record>()));
-}
-
-}  // namespace
 
 bool CReqUserModifyUser::WritePassword(Json::Value& user, const UserInfo& record,
                                        const LoginChallenge& challenge) {
@@ -30,24 +21,23 @@ int CReqUserInfo::ReadReply(JsonView params) {
     return VK_OK;
 }
 
-void ReadUserList(JsonView params, std::vector<UserInfo>& users) {
-    ReadEach(params["users"], users, ReadUserInfo);
+void ReadUserList(JsonView params, int64_t limit, std::vector<UserInfo>& users) {
+    ReadRecords(params["users"], limit, users, ReadUserInfo);
 }
 
-void ReadActiveUserList(JsonView params, std::vector<ActiveUserInfo>& users) {
-    ReadEach(params["users"], users, ReadActiveUserInfo);
+void ReadActiveUserList(JsonView params, int64_t limit, std::vector<ActiveUserInfo>& users) {
+    ReadRecords(params["users"], limit, users, ReadActiveUserInfo);
 }
 
 // Unlike users, a group that is not an object is passed over.
-void ReadGroupList(JsonView params, std::vector<UserGroupInfo>& groups) {
-    for (const JsonView element : params.AsArray()) {
-        if (element.Type() == Json::objectValue)
-            ReadUserGroupInfo(element, groups.emplace_back(MakeVersioned<UserGroupInfo>()));
-    }
+void ReadGroupList(JsonView params, int64_t limit, std::vector<UserGroupInfo>& groups) {
+    ReadRecords(params, limit, groups, ReadUserGroupInfo,
+                [](JsonView element) { return element.Type() == Json::objectValue; });
 }
 
-void ReadAuthorityList(JsonView params, std::vector<UserAuthorityItem>& names) {
-    ReadEach(params, names, [](JsonView element, UserAuthorityItem& item) { Read(element, item.name); });
+void ReadAuthorityList(JsonView params, int64_t limit, std::vector<UserAuthorityItem>& names) {
+    ReadRecords(params, limit, names,
+                [](JsonView element, UserAuthorityItem& item) { Read(element, item.name); });
 }
 
 }  // namespace VELKOR

@@ -50,32 +50,15 @@ private:
     UserInfo user_ = MakeVersioned<UserInfo>();
 };
 
-// A list of records, each read from one element of the reply by ReadList.
-template <MethodName Name, class Record, void (*ReadList)(JsonView params, std::vector<Record>&)>
-class CReqUserRecords : public PlainRequest<Name> {
-public:
-    const std::vector<Record>& Records() const { return records_; }
+// The lists, of which no more records are read than the host has room for.
+void ReadUserList(JsonView params, int64_t limit, std::vector<UserInfo>& users);
+void ReadActiveUserList(JsonView params, int64_t limit, std::vector<ActiveUserInfo>& users);
+void ReadGroupList(JsonView params, int64_t limit, std::vector<UserGroupInfo>& groups);
+void ReadAuthorityList(JsonView params, int64_t limit, std::vector<UserAuthorityItem>& names);
 
-private:
-    int ReadReply(JsonView params) override {
-        records_.clear();
-        ReadList(params, records_);
-        return VK_OK;
-    }
-
-    std::vector<Record> records_;
-};
-
-void ReadUserList(JsonView params, std::vector<UserInfo>& users);
-void ReadActiveUserList(JsonView params, std::vector<ActiveUserInfo>& users);
-void ReadGroupList(JsonView params, std::vector<UserGroupInfo>& groups);
-void ReadAuthorityList(JsonView params, std::vector<UserAuthorityItem>& names);
-
-using CReqUserList = CReqUserRecords<"userManager.getUserInfoAll", UserInfo, ReadUserList>;
-using CReqUserActiveList =
-    CReqUserRecords<"userManager.getActiveUserInfoAll", ActiveUserInfo, ReadActiveUserList>;
-using CReqUserGroupList = CReqUserRecords<"userManager.getGroupInfoAll", UserGroupInfo, ReadGroupList>;
-using CReqUserAuthorityList =
-    CReqUserRecords<"userManager.getAuthorityList", UserAuthorityItem, ReadAuthorityList>;
+using CReqUserList = ListQuery<"userManager.getUserInfoAll", UserInfo, ReadUserList>;
+using CReqUserActiveList = ListQuery<"userManager.getActiveUserInfoAll", ActiveUserInfo, ReadActiveUserList>;
+using CReqUserGroupList = ListQuery<"userManager.getGroupInfoAll", UserGroupInfo, ReadGroupList>;
+using CReqUserAuthorityList = ListQuery<"userManager.getAuthorityList", UserAuthorityItem, ReadAuthorityList>;
 
 }  // namespace VELKOR

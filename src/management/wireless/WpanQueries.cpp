@@ -59,8 +59,8 @@ int CConfigFunMdl::GetLowRateWPANCaps(CDevice& device, const WpanCapsQuery* in, 
         LOG_ERROR("Instance failed");
         return object.Error();
     }
-    // No further than the host's version of the query reaches.
-    CReqLowRateWPANGetCaps request(WorkingCopy(*in));
+    // The query is taken whole, whatever its dwSize: hosts fill in the modules and the flag without it.
+    CReqLowRateWPANGetCaps request(*in);
     if (const int error = object.Send(request, waitMs)) {
         LOG_ERROR("Get Caps fail");
         return error;

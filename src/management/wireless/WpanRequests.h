@@ -52,9 +52,7 @@ private:
         const JsonView list = params["info"];
         if (list.Type() != Json::arrayValue) return VK_OK;
         received_ = list.Size();
-        for (int i = 0; i < std::min(received_, wanted_); ++i) {
-            ReadRecord(list[i], records_.emplace_back(MakeVersioned<Record>()));
-        }
+        ReadRecords(list, wanted_, records_, ReadRecord);
         return VK_OK;
     }
 

@@ -180,6 +180,45 @@ TEST_F(AlarmCapsTest, AnOlderHostGetsWhatItsVersionHolds) {
     EXPECT_TRUE(caps.Intact());
 }
 
+TEST_F(AlarmCapsTest, SenseMethodsOfOtherVersionsLieAtTheirOwnStrideAndMoveWhatFollows) {
+    constexpr size_t kMethods = offsetof(ExAlarmCaps, senseMethods);
+    constexpr uint32_t kTypes = offsetof(SenseMethodSet, sensorTypes);
+    constexpr int32_t kGuard = static_cast<int32_t>(0xEEEEEEEE);
+    // Hosts whose sense methods have 8 sensor types, or 16 and two members more: 40 and 80 bytes.
+    for (const uint32_t stride :
+         {kTypes + 8 * sizeof(int32_t), sizeof(SenseMethodSet) + 2 * sizeof(int32_t)}) {
+        SCOPED_TRACE(stride);
+        const size_t protocols = kMethods + VK_MAX_SENSE_METHODS * stride;
+        const size_t size = protocols + offsetof(ExAlarmCaps, protocols) -
+                            offsetof(ExAlarmCaps, protocolCount) + sizeof(ExAlarmCaps::protocols);
+        HostBytes host(size);
+        host.Put(0, static_cast<int32_t>(size));
+        for (size_t i = 0; i < VK_MAX_SENSE_METHODS; ++i) host.Put(kMethods + i * stride, stride);
+        param = {sizeof param, VK_SYSTEM_INFO_EX_ALARM,    0, 0, kWait,
+                 host.data(),  static_cast<int32_t>(size), -1};
+        ASSERT_EQ(ErrorOf(VK_QuerySystemInfo(login, &param)), VK_OK);
+
+        EXPECT_EQ(host.Int(offsetof(ExAlarmCaps, maxDelay)), 120);
+        EXPECT_EQ(host.Int(offsetof(ExAlarmCaps, senseMethodCount)), 3);
+        const auto method = [&](size_t i, size_t at) { return host.Int(kMethods + i * stride + at); };
+        EXPECT_EQ(method(0, offsetof(SenseMethodSet, count)), 2);
+        EXPECT_EQ(method(1, offsetof(SenseMethodSet, count)), 0);
+        EXPECT_EQ(method(2, offsetof(SenseMethodSet, count)), 1);
+        if (stride >= sizeof(SenseMethodSet)) {
+            EXPECT_EQ(method(0, kTypes), VK_SENSOR_GAS);
+            EXPECT_EQ(method(0, kTypes + 4), VK_SENSOR_DOOR_MAGNETISM);
+            EXPECT_EQ(method(2, kTypes), VK_SENSOR_SMOKING);
+            EXPECT_EQ(method(0, sizeof(SenseMethodSet)), kGuard) << "the members that this version lacks";
+        } else {
+            EXPECT_EQ(method(0, kTypes), kGuard) << "sensor types go together or not at all";
+        }
+        EXPECT_EQ(host.Int(protocols), 3);
+        EXPECT_EQ(host.Int(protocols + 4), 1);
+        EXPECT_EQ(host.Int(protocols + 8), 0);
+        EXPECT_EQ(host.Int(size), kGuard);
+    }
+}
+
 TEST_F(AlarmCapsTest, TheQueryItselfRefusesWhatItCannotFill) {
     Guarded<AlarmCaps> caps;
     for (const int32_t type : {8, -1}) EXPECT_EQ(Query(type, caps), VK_ERROR_INVALID_PARAM);

@@ -1,4 +1,5 @@
 // The state of alarm panels, through VK_QueryState.
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -300,6 +301,18 @@ TEST_P(AlarmStateRows, ARefusalFailsAndAMissingMethodIsNotAsked) {
     EXPECT_EQ(Query(GetParam().type, *host), VK_ERROR_UNSUPPORTED);
     EXPECT_EQ(device.Count(GetParam().method), 0u);
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+TEST_P(AlarmStateRows, AStructureLongerThanItsBufferIsRefusedBeforeAnyRequest) {
+    const auto host = GetParam().host();
+    // The structure says that it is whole, but the buffer holds only its first bytes.
+    GuardedBuffer buffer(std::min(8, host->Length() - 1), host->Length());
+    std::memcpy(buffer.data(), host->Buffer(), buffer.size());
+    device.Forget();
+    EXPECT_EQ(Query(GetParam().type, buffer.data(), static_cast<int32_t>(buffer.size()), host->Param()),
+              VK_ERROR_INVALID_PARAM);
+    EXPECT_TRUE(buffer.Intact());
+    EXPECT_EQ(device.Count(GetParam().method), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, AlarmStateRows, testing::ValuesIn(kRows),

@@ -173,6 +173,23 @@ TEST_F(ArmingTest, BypassSendsTheZonesOfEachKindAndNoUnknownMode) {
     EXPECT_THAT(device.Methods(), IsEmpty());
 }
 
+TEST_F(ArmingTest, ThePasswordIsLookedAtBeforeTheMethodIsAskedFor) {
+    device.Hide("alarm.setArmMode");
+    device.Hide("alarm.setBypassMode");
+    LogInAgain();
+    ArmModeRequest arm{sizeof arm, nullptr, VK_ARM_ARM};
+    ArmModeExRequest armEx{sizeof armEx, VK_ARM_ARM, nullptr, VK_ARM_PROFILE_WHOLE, 0};
+    BypassModeRequest bypass{sizeof bypass, nullptr, VK_BYPASS_BYPASS, 0, nullptr, 0, nullptr};
+    EXPECT_EQ(Control(VK_CONTROL_SET_ARM_MODE, &arm), VK_ERROR_INVALID_PARAM);
+    EXPECT_EQ(Control(VK_CONTROL_SET_ARM_MODE_EX, &armEx), VK_ERROR_INVALID_PARAM);
+    EXPECT_EQ(Control(VK_CONTROL_SET_BYPASS_MODE, &bypass), VK_ERROR_INVALID_HANDLE);
+
+    arm.password = armEx.password = bypass.password = "1234";
+    EXPECT_EQ(Control(VK_CONTROL_SET_ARM_MODE, &arm), VK_ERROR_UNSUPPORTED);
+    EXPECT_EQ(Control(VK_CONTROL_SET_ARM_MODE_EX, &armEx), VK_ERROR_UNSUPPORTED);
+    EXPECT_EQ(Control(VK_CONTROL_SET_BYPASS_MODE, &bypass), VK_ERROR_UNSUPPORTED);
+}
+
 TEST_F(ArmingTest, BellsOutputsAndSubsystemsAreSwitchedOnTheirObjects) {
     AlarmBellParam bell{sizeof bell, 1};
     ASSERT_EQ(Control(VK_CONTROL_START_ALARM_BELL, &bell), VK_OK);

@@ -67,6 +67,19 @@ TEST_F(EventLogTest, ALocalAlarmArrivesWithItsLinkage) {
     EXPECT_EQ(alarm.handler.ptzLinks[2].value, 7);
 }
 
+TEST_F(EventLogTest, AChannelListThatIsNoArrayMarksNoChannel) {
+    Store(R"({"Code": "AlarmLocal", "Data": {},
+              "EventHandler": {"AlarmOutChannels": {"a": 5}, "RecordChannels": {"b": 1, "c": 2},
+                               "SnapshotChannels": {"d": 0}, "MonitorTour": [{"Channels": {"e": 3}}]}})");
+    GuardedBuffer buffer(sizeof(LogAlarmLocalInfo));
+    ASSERT_EQ(Get<LogAlarmLocalInfo>(buffer), VK_OK);
+    const EventHandlerInfo& handler = reinterpret_cast<const LogAlarmLocalInfo*>(buffer.data())->handler;
+    EXPECT_EQ(handler.alarmOutChannels[0], 0);
+    EXPECT_EQ(handler.recordChannels[0], 0);
+    EXPECT_EQ(handler.snapshotChannels[0], 0);
+    EXPECT_EQ(handler.tourChannels[0], 0);
+}
+
 TEST_F(EventLogTest, EachCodeHasItsOwnStructure) {
     Store(R"({"Code": "Duress", "Action": "Pulse", "Index": 4294967295,
               "Data": {"UTC": 86400, "UTCMS": 250, "RealUTC": 86401, "Name": "Gate", "CardNo": "C-9",

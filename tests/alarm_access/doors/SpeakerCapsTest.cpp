@@ -5,8 +5,10 @@
 
 #include <velkor/access.h>
 #include <velkor/capabilities.h>
+#include <velkor/talk.h>
 
 #include "support/DeviceTest.h"
+#include "support/Guarded.h"
 
 namespace velkor_test {
 namespace {
@@ -118,6 +120,55 @@ TEST_F(SpeakerCapsTest, AnOlderHostsFormatsAndPropertiesAreWrittenAtItsOwnStride
     EXPECT_EQ(older->entries[1].dwSize, sizeof(OlderFormat));
     EXPECT_TRUE(std::all_of(std::begin(older->guard), std::end(older->guard),
                             [](unsigned char byte) { return byte == 0xEE; }));
+}
+
+TEST_F(SpeakerCapsTest, LongerAndShorterFormatsAndPropertiesAreWrittenAtTheHostsStrides) {
+    constexpr size_t kFormats = offsetof(SpeakCapsInfo, entries);
+    constexpr size_t kProperties = offsetof(SpeakAudioFormatCaps, entries);
+    const struct {
+        const char* name;
+        uint32_t propertySize;
+        uint32_t formatAdds;  // bytes behind the properties
+    } cases[] = {
+        {"8 bytes longer", sizeof(SpeakAudioProperty) + 8, 8},
+        {"8 bytes shorter", sizeof(SpeakAudioProperty) - 8, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t formatSize = kProperties + VK_MAX_SPEAK_PROPERTIES * c.propertySize + c.formatAdds;
+        const size_t size = kFormats + VK_MAX_SPEAK_FORMATS * formatSize;
+        HostBytes host(size);
+        host.Put(0, static_cast<int32_t>(size));
+        const auto property = [&](size_t format, size_t i) {
+            return kFormats + format * formatSize + kProperties + i * c.propertySize;
+        };
+        for (size_t f = 0; f < VK_MAX_SPEAK_FORMATS; ++f) {
+            host.Put(kFormats + f * formatSize, formatSize);
+            for (size_t i = 0; i < VK_MAX_SPEAK_PROPERTIES; ++i) host.Put(property(f, i), c.propertySize);
+        }
+        HostBytes expected = host;
+        expected.Put(offsetof(SpeakCapsInfo, count), VK_MAX_SPEAK_FORMATS);
+        for (size_t f = 0; f < VK_MAX_SPEAK_FORMATS; ++f) {
+            const size_t format = kFormats + f * formatSize;
+            expected.Put(format + offsetof(SpeakAudioFormatCaps, format), f == 0 ? VK_TALK_AUDIO_G711MU : 0);
+            expected.Put(format + offsetof(SpeakAudioFormatCaps, count), f == 0 ? 1 : 0);
+            for (size_t i = 0; i < VK_MAX_SPEAK_PROPERTIES; ++i) {
+                const bool first = f == 0 && i == 0;
+                expected.Put(property(f, i) + offsetof(SpeakAudioProperty, bitRate), first ? 64 : 0);
+                if (c.propertySize < sizeof(SpeakAudioProperty)) continue;
+                expected.Put(property(f, i) + offsetof(SpeakAudioProperty, sampleBits), first ? 8 : 0);
+                expected.Put(property(f, i) + offsetof(SpeakAudioProperty, sampleRate), first ? 8000 : 0);
+            }
+        }
+        auto param = Sized<SystemInfoParam>();
+        param.type = VK_SYSTEM_INFO_SPEAKER;
+        param.waitMs = kWait;
+        param.buffer = host.data();
+        param.bufferSize = static_cast<int32_t>(size);
+        ASSERT_EQ(ErrorOf(VK_QuerySystemInfo(login, &param)), VK_OK);
+        EXPECT_EQ(host.Mismatch(expected), host.Size())
+            << "written where the host keeps it, and nowhere else";
+    }
 }
 
 TEST_F(SpeakerCapsTest, TheReturnedSizeIsThatOfThisVersionWhateverTheHostsHolds) {

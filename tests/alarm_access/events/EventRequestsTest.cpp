@@ -62,12 +62,16 @@ TEST(EventRequests, ReadTheirReplies) {
 TEST(EventRequests, TakeTheHostsParametersByTheirSizes) {
     EventSubscribeParam host{};
     host.dwSize = offsetof(EventSubscribeParam, callback);  // the code list, but no callback
-    host.codes.dwSize = 0;                                  // counts as whole
+    host.codes.dwSize = sizeof host.codes;
     std::strcpy(host.codes.codes, "AlarmLocal");
     host.callback = reinterpret_cast<SubscribeEventCallback>(1);
-    const EventSubscribeParam param = SubscribeParamFrom(host);
+    EventSubscribeParam param = WorkingCopy(host);
     EXPECT_STREQ(param.codes.codes, "AlarmLocal");
     EXPECT_EQ(param.callback, nullptr);
+
+    host.codes.dwSize = 0;  // a list without a size holds nothing
+    param = WorkingCopy(host);
+    EXPECT_STREQ(param.codes.codes, "");
 }
 
 }  // namespace

@@ -66,6 +66,15 @@ TEST_F(SubscriptionTest, AFailedSubscribeLeavesNoObjectBehind) {
     EXPECT_EQ(ErrorOf(VK_Subscribe(login, nullptr, nullptr, kWait)), VK_ERROR_INVALID_HANDLE);
 }
 
+TEST_F(SubscriptionTest, ACodeListWithoutASizeHoldsNoCodeAndAttachesNothing) {
+    auto param = Sized<EventSubscribeParam>();
+    std::strcpy(param.codes.codes, "AlarmLocal");
+    param.codes.dwSize = 0;
+    EXPECT_EQ(ErrorOf(VK_Subscribe(login, &param, nullptr, kWait)), VK_ERROR_FAILED);
+    EXPECT_EQ(device.Count("eventManager.attach"), 0U);
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
 TEST_F(SubscriptionTest, DeliversTheCodesThatTheListNames) {
     struct Case {
         const char* list;

@@ -332,5 +332,28 @@ TEST_F(RecordSetTest, CardsInsertedTogetherShareOneTail) {
     EXPECT_THAT(numbers, testing::ElementsAre(7, 8, 9));
 }
 
+TEST_F(RecordSetTest, BothWaysOfInsertingReadACardAlike) {
+    device.Answer("AccessCardManager.insertCards", R"({"recno": [7]})");
+    const std::string packet(64, 'P');
+    auto card = Card("A");
+    card.fingerprint = {0, 64, 1, packet.data()};  // a packet whose host set no size in it
+    card.createTime.dwSize = offsetof(NetTime, day);
+    std::memset(card.cardName, 'n', sizeof card.cardName);
+    int32_t number = 0;
+    ASSERT_TRUE(VK_InsertAccessControlCards(login, 1, &card, &number, kWait)) << VK_GetLastError();
+    ASSERT_EQ(Update(VK_CONTROL_INSERT_RECORD, &card), VK_OK);
+    const Json::Value inserted = device.Last("AccessCardManager.insertCards").params["record"][0];
+    EXPECT_EQ(inserted, device.Last("RecordUpdater.insert").params["record"]);
+    EXPECT_EQ(inserted["FingerprintPacket"], R"({"Count": 0, "Length": 0})"_json);
+    EXPECT_EQ(inserted["CardName"], std::string(sizeof card.cardName - 1, 'n'));
+
+    // A card of this version whose host set no size at all is whole.
+    auto unsized = card;
+    unsized.dwSize = unsized.fingerprint.dwSize = unsized.createTime.dwSize = 0;
+    ASSERT_TRUE(VK_InsertAccessControlCards(login, 1, &unsized, &number, kWait)) << VK_GetLastError();
+    EXPECT_EQ(device.Last("AccessCardManager.insertCards").params["record"][0]["FingerprintPacket"],
+              R"({"Count": 1, "Length": 64})"_json);
+}
+
 }  // namespace
 }  // namespace velkor_test

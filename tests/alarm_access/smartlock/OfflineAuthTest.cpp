@@ -77,6 +77,9 @@ TEST_F(OfflineAuthTest, EachAttachmentReceivesTheRequestsThatNameItsAttach) {
     EXPECT_EQ(got.info.credential.type, 2);
     EXPECT_EQ(got.info.credential.index, 9U);
     EXPECT_STREQ(got.info.credential.cardNo, "C0FFEE");
+    // The report carries no sizes, neither its own nor the credential's.
+    EXPECT_EQ(got.info.dwSize, 0U);
+    EXPECT_EQ(got.info.credential.dwSize, 0U);
 
     // Not for a host: another spelling of the method, no credential, an unknown type.
     device.Push(CallbackPush("client.notifyofflineauth", attaches[1].id, kRequest));

@@ -1,10 +1,13 @@
 // What a device is and the state that it is in, through VK_QueryState.
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include <velkor/access.h>
+#include <velkor/records.h>
 #include <velkor/state.h>
+#include <velkor/talk.h>
 #include <velkor/wireless.h>
 
 #include "exports/Export.h"
@@ -356,27 +359,130 @@ TEST_F(DeviceStateTest, ABuildDateWithoutASizeOfItsOwnIsOfThisVersion) {
     EXPECT_EQ(info.buildDate.day, 6);
 }
 
-TEST_F(DeviceStateTest, ThePowerStateStaysWithinAnOlderHostsVersion) {
+TEST_F(DeviceStateTest, ThePowerStateIsWrittenWhereTheHostsVersionKeepsIt) {
     Json::Value reply;
-    for (int i = 0; i < 20; ++i) reply["state"]["Battery"].append(R"({"Percent": 5})"_json);
-    reply["state"]["Power"].append(R"({"Switch": "On"})"_json);
+    for (int i = 0; i < 20; ++i) reply["state"]["Battery"].append(R"({"Percent": 5, "Charging": true})"_json);
+    reply["state"]["Power"].append(R"({"Switch": "On", "CurrentState": "Normal"})"_json);
     device.Answer("faceBoard.getPowerState", reply);
-    // The version ends within the supplies.
-    const size_t size = offsetof(PowerStateInfo, powerSupplies) + 2 * sizeof(PowerSupplyInfo);
-    Guarded<PowerStateInfo> state(size);
-    state->powerSupplies[0].dwSize = sizeof(PowerSupplyInfo);
-    QueryStateInParam in{sizeof in, VK_STATE_POWER, nullptr};
-    QueryStateOutParam out{sizeof out, state.get(), state.Bytes(), -1};
-    ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
-    EXPECT_EQ(state->powerSupplyCount, 1);
-    EXPECT_TRUE(state->powerSupplies[0].switchedOn);
-    EXPECT_TRUE(state.Intact());
 
-    auto whole = Sized<PowerStateInfo>();
-    out = {sizeof out, &whole, sizeof whole, -1};
-    ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
-    EXPECT_EQ(whole.batteryCount, VK_MAX_BATTERIES);
-    EXPECT_EQ(whole.batteries[VK_MAX_BATTERIES - 1].percent, 5);
+    constexpr size_t kSupplies = offsetof(PowerStateInfo, powerSupplies);
+    const struct {
+        const char* name;
+        uint32_t supplySize;
+        uint32_t batterySize;
+        size_t size;  // 0: all of its layout
+        bool entries;
+    } cases[] = {
+        {"this version", sizeof(PowerSupplyInfo), sizeof(BatteryInfo), 0, true},
+        {"8 bytes longer entries", sizeof(PowerSupplyInfo) + 8, sizeof(BatteryInfo) + 8, 0, true},
+        {"8 bytes shorter entries", sizeof(PowerSupplyInfo) - 4, sizeof(BatteryInfo) - 8, 0, true},
+        {"a version that ends within the supplies", sizeof(PowerSupplyInfo), sizeof(BatteryInfo),
+         kSupplies + 2 * sizeof(PowerSupplyInfo), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t batteryCount = kSupplies + VK_MAX_POWER_SUPPLIES * c.supplySize;
+        const size_t batteries = batteryCount + sizeof(int32_t);
+        const size_t whole = batteries + VK_MAX_BATTERIES * c.batterySize;
+        const size_t size = c.size ? c.size : whole;
+        HostBytes host(whole);
+        host.Put(0, static_cast<int32_t>(size));
+        for (size_t i = 0; i < VK_MAX_POWER_SUPPLIES; ++i)
+            host.Put(kSupplies + i * c.supplySize, c.supplySize);
+        for (size_t i = 0; i < VK_MAX_BATTERIES; ++i) host.Put(batteries + i * c.batterySize, c.batterySize);
+        HostBytes expected = host;
+        expected.Put(offsetof(PowerStateInfo, powerSupplyCount), 1);
+        if (c.entries) {
+            // Every entry is written, those that the device did not fill with zeroes.
+            for (size_t i = 0; i < VK_MAX_POWER_SUPPLIES; ++i) {
+                const size_t supply = kSupplies + i * c.supplySize;
+                expected.Put(supply + offsetof(PowerSupplyInfo, switchedOn), i == 0 ? VK_TRUE : VK_FALSE);
+                if (c.supplySize < sizeof(PowerSupplyInfo)) continue;
+                expected.Put(supply + offsetof(PowerSupplyInfo, currentState),
+                             i == 0 ? VK_SUPPLY_CURRENT_NORMAL : VK_SUPPLY_CURRENT_UNKNOWN);
+            }
+            expected.Put(batteryCount, VK_MAX_BATTERIES);
+            for (size_t i = 0; i < VK_MAX_BATTERIES; ++i) {
+                const size_t battery = batteries + i * c.batterySize;
+                expected.Put(battery + offsetof(BatteryInfo, percent), 5);
+                expected.Put(battery + offsetof(BatteryInfo, charging), VK_TRUE);
+                if (c.batterySize < sizeof(BatteryInfo)) continue;
+                expected.Put(battery + offsetof(BatteryInfo, presence), VK_BATTERY_PRESENCE_UNKNOWN);
+                expected.Put(battery + offsetof(BatteryInfo, state), VK_BATTERY_LEVEL_UNKNOWN);
+            }
+        }
+        QueryStateInParam in{sizeof in, VK_STATE_POWER, nullptr};
+        QueryStateOutParam out{sizeof out, host.data(), static_cast<int32_t>(whole), -1};
+        ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
+        EXPECT_EQ(host.Mismatch(expected), host.Size())
+            << "written where the host keeps it, and nowhere else";
+        EXPECT_EQ(out.returnedLength, static_cast<int32_t>(size));
+    }
+}
+
+TEST_F(DeviceStateTest, AListIsWrittenAtTheHostsOwnStrideOrNotAtAll) {
+    device.Answer(
+        "devAudioEncode.getFormatCaps",
+        R"({"formats": [{"Compression": "G.711Mu", "Frequency": 8000, "Depth": 16, "PacketPeriod": 20},
+                                  {"Compression": "AAC", "Frequency": 16000}]})");
+    constexpr size_t kEntries = offsetof(AudioFormatCapsList, entries);
+    const struct {
+        const char* name;
+        uint32_t entrySize;
+        bool holdsEntries;
+    } cases[] = {
+        {"8 bytes longer entries", sizeof(AudioFormatCaps) + 8, true},
+        {"8 bytes shorter entries", sizeof(AudioFormatCaps) - 8, true},
+        {"a list one byte short of its last entry", sizeof(AudioFormatCaps), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t whole = kEntries + VK_MAX_AUDIO_FORMATS * c.entrySize;
+        const size_t size = c.holdsEntries ? whole : whole - 1;
+        HostBytes host(whole);
+        host.Put(0, static_cast<int32_t>(size));
+        for (size_t i = 0; i < VK_MAX_AUDIO_FORMATS; ++i) host.Put(kEntries + i * c.entrySize, c.entrySize);
+        HostBytes expected = host;
+        expected.Put(offsetof(AudioFormatCapsList, count), 2);
+        for (size_t i = 0; c.holdsEntries && i < VK_MAX_AUDIO_FORMATS; ++i) {
+            const size_t entry = kEntries + i * c.entrySize;
+            const int32_t values[][4] = {{VK_TALK_AUDIO_G711MU, 8000, 16, 20},
+                                         {VK_TALK_AUDIO_AAC, 16000, 0, 0}};
+            for (size_t j = 0; j < 4; ++j) {
+                expected.Put(entry + offsetof(AudioFormatCaps, format) + 4 * j, i < 2 ? values[i][j] : 0);
+            }
+            if (c.entrySize < sizeof(AudioFormatCaps)) continue;
+            expected.Put(entry + offsetof(AudioFormatCaps, reserved), 0);
+            expected.Put(entry + offsetof(AudioFormatCaps, reserved) + 4, 0);
+        }
+        QueryStateInParam in{sizeof in, VK_STATE_AUDIO_FORMATS, nullptr};
+        QueryStateOutParam out{sizeof out, host.data(), static_cast<int32_t>(whole), -1};
+        ASSERT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_OK);
+        EXPECT_EQ(host.Mismatch(expected), host.Size())
+            << "written where the host keeps it, and nowhere else";
+    }
+}
+
+TEST_F(DeviceStateTest, NoHandlerGetsAStructureLongerThanItsBuffer) {
+    device.Answer("RecordUpdater.get", R"({"record": {"CardNo": "C1"}})");
+    device.Answer("accessControl.getLockVersion", R"({"Version": {"Version": "1.0"}})");
+    CloseDoorParam lock{sizeof lock, 0};
+    auto card = Sized<RecordAccessControlCard>();
+    for (const int32_t type : {VK_STATE_RECORD, VK_STATE_RECORD_EX, VK_STATE_LOCK_VERSION}) {
+        SCOPED_TRACE(type);
+        // A record-operate parameter or a lock version block, of which the buffer holds 8 bytes.
+        GuardedBuffer buffer(8, sizeof(LockVersionInfo));
+        const RecordOperateParam param{sizeof param, VK_RECORD_CARD, &card, sizeof card};
+        std::memcpy(buffer.data(), &param, buffer.size());
+        const uint32_t size = type == VK_STATE_LOCK_VERSION ? sizeof(LockVersionInfo) : sizeof param;
+        std::memcpy(buffer.data(), &size, sizeof size);
+        QueryStateInParam in{sizeof in, type, &lock};
+        QueryStateOutParam out{sizeof out, buffer.data(), static_cast<int32_t>(buffer.size()), -1};
+        EXPECT_EQ(ErrorOf(VK_QueryState(login, &in, &out, kWait)), VK_ERROR_INVALID_PARAM);
+        EXPECT_TRUE(buffer.Intact());
+    }
+    EXPECT_EQ(device.Count("RecordUpdater.get"), 0U);
+    EXPECT_EQ(device.Count("accessControl.getLockVersion"), 0U);
 }
 
 TEST_F(DeviceStateTest, StructuresThatOtherModulesFillReturnNoLength) {

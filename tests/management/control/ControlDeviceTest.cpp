@@ -1,7 +1,9 @@
 // VK_ControlDevice and its siblings, against the simulated device.
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <velkor/access.h>
@@ -187,28 +189,55 @@ TEST_F(ControlDeviceTest, PlaybackKeepsItsSpeakerAndARefusalSaysWhy) {
     EXPECT_EQ(device.LiveObjects().size(), 1U);
 }
 
-TEST_F(ControlDeviceTest, AnOlderFileListIsReadAtItsOwnStride) {
-    // Entries of a host built before the save flag, in a list that holds two of them and nothing more.
-    constexpr uint32_t kEntrySize = offsetof(SpeakerFileEntry, save);
-    constexpr uint32_t kListSize = offsetof(SpeakerFileList, entries) + 2 * kEntrySize;
-    std::vector<unsigned char> memory(kListSize);
-    const int32_t count = 2;
-    std::memcpy(&memory[0], &kListSize, sizeof kListSize);
-    std::memcpy(&memory[offsetof(SpeakerFileList, count)], &count, sizeof count);
+TEST_F(ControlDeviceTest, AFileListIsReadAtItsOwnStrideOrNotAtAll) {
+    // Hosts built before the save flag and with one more member than this version has, each with a full list
+    // and with one that holds only the entries in use.
+    constexpr uint32_t kOlder = offsetof(SpeakerFileEntry, save);
+    constexpr uint32_t kNewer = sizeof(SpeakerFileEntry) + 8;
     const struct {
-        const char* path;
-        int32_t action;
-    } entries[] = {{"a.wav", VK_SPEAKER_FILE_ADD}, {"b.wav", VK_SPEAKER_FILE_DELETE}};
-    for (size_t i = 0; i < 2; ++i) {
-        unsigned char* entry = &memory[offsetof(SpeakerFileList, entries) + i * kEntrySize];
-        std::memcpy(entry, &kEntrySize, sizeof kEntrySize);
-        std::strcpy(reinterpret_cast<char*>(entry + offsetof(SpeakerFileEntry, path)), entries[i].path);
-        std::memcpy(entry + offsetof(SpeakerFileEntry, action), &entries[i].action, sizeof(int32_t));
+        const char* name;
+        uint32_t entrySize;
+        int32_t room;
+        int error;
+    } cases[] = {
+        {"older entries", kOlder, VK_MAX_SPEAKER_FILES, VK_OK},
+        {"newer entries", kNewer, VK_MAX_SPEAKER_FILES, VK_OK},
+        {"older entries in use alone", kOlder, 2, VK_ERROR_INVALID_SIZE},
+        {"newer entries in use alone", kNewer, 2, VK_ERROR_INVALID_SIZE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.Forget();
+        const uint32_t listSize = offsetof(SpeakerFileList, entries) + c.room * c.entrySize;
+        std::vector<unsigned char> memory(listSize + 64, 0xEE);
+        const int32_t count = c.room;
+        std::memcpy(&memory[0], &listSize, sizeof listSize);
+        std::memcpy(&memory[offsetof(SpeakerFileList, count)], &count, sizeof count);
+        for (int32_t i = 0; i < c.room; ++i) {
+            unsigned char* entry = &memory[offsetof(SpeakerFileList, entries) + i * c.entrySize];
+            const int32_t action = i % 2 ? VK_SPEAKER_FILE_DELETE : VK_SPEAKER_FILE_ADD;
+            std::memcpy(entry, &c.entrySize, sizeof c.entrySize);
+            std::snprintf(reinterpret_cast<char*>(entry + offsetof(SpeakerFileEntry, path)), 260, "%d.wav",
+                          i);
+            std::memcpy(entry + offsetof(SpeakerFileEntry, action), &action, sizeof action);
+        }
+        const std::vector<unsigned char> before = memory;
+        ASSERT_EQ(Control(VK_CONTROL_UPDATE_SPEAKER_FILES, memory.data()), c.error);
+        EXPECT_EQ(memory, before);
+        if (c.error != VK_OK) {
+            EXPECT_EQ(device.Count("speak.updateFiles"), 0U);
+            continue;
+        }
+        Json::Value files;
+        for (int32_t i = 0; i < count; ++i) {
+            Json::Value file;
+            file["Path"] = std::to_string(i) + ".wav";
+            file["Action"] = i % 2 ? "Del" : "Add";
+            file["SaveFlag"] = false;
+            files["info"].append(file);
+        }
+        EXPECT_EQ(device.Last("speak.updateFiles").params, files);
     }
-    ASSERT_EQ(Control(VK_CONTROL_UPDATE_SPEAKER_FILES, memory.data()), VK_OK);
-    EXPECT_EQ(device.Last("speak.updateFiles").params,
-              R"({"info": [{"Path": "a.wav", "Action": "Add", "SaveFlag": false},
-                           {"Path": "b.wav", "Action": "Del", "SaveFlag": false}]})"_json);
 }
 
 TEST_F(ControlDeviceTest, InputsThatCannotBeReadSendNothing) {

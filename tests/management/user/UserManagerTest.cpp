@@ -214,6 +214,62 @@ TEST_F(UserManagerTest, WhatCannotBeReadWhollySendsNothing) {
     EXPECT_TRUE(user.isNull());
 }
 
+// A record that ends before a member that the operation needs would reach the device with that member empty:
+// an account with the empty password, or renamed to nothing, or a peer blocked for no time.
+TEST_F(UserManagerTest, ARecordThatEndsBeforeWhatTheOperationNeedsIsRefused) {
+    device.Answer("userManager.getUserInfo", R"({"user": {"Name": "guest"}})");
+    ShortRecord<UserInfo> user(0);
+    std::strcpy(user.record->name, "guest");
+    std::strcpy(user.record->password, "secret");
+    ShortRecord<UserGroupInfo> group(0);
+    std::strcpy(group.record->name, "operators");
+    const ModifyUserParam modifyUser{sizeof modifyUser, "guest", user.record.get()};
+    const ModifyGroupParam modifyGroup{sizeof modifyGroup, "ops", group.record.get()};
+    ShortRecord<BlockPeerParam> block(0);
+    block.record->peerId = 9;
+    block.record->seconds = 60;
+    ShortRecord<ModifyPasswordParam> change(0);
+    change.record->name = "guest";
+    change.record->oldPassword = "old";
+    change.record->newPassword = "new";
+
+    const struct {
+        int32_t type;
+        void* data;
+        uint32_t* dwSize;  // of the record that the operation reads
+        uint32_t needed;   // the end of the last member that it needs
+        const char* method;
+    } cases[] = {
+        {VK_USER_ADD_USER, user.record.get(), &user.record->dwSize, EndOf(&UserInfo::password),
+         "userManager.addUser"},
+        {VK_USER_MODIFY_USER, const_cast<ModifyUserParam*>(&modifyUser), &user.record->dwSize,
+         EndOf(&UserInfo::name), "userManager.modifyUser"},
+        {VK_USER_GET_USER_INFO, user.record.get(), &user.record->dwSize, EndOf(&UserInfo::name),
+         "userManager.getUserInfo"},
+        {VK_USER_ADD_GROUP, group.record.get(), &group.record->dwSize, EndOf(&UserGroupInfo::name),
+         "userManager.addGroup"},
+        {VK_USER_MODIFY_GROUP, const_cast<ModifyGroupParam*>(&modifyGroup), &group.record->dwSize,
+         EndOf(&UserGroupInfo::name), "userManager.modifyGroup"},
+        {VK_USER_BLOCK_PEER, block.record.get(), &block.record->dwSize, EndOf(&BlockPeerParam::seconds),
+         "userManager.blockPeer"},
+        {VK_USER_MODIFY_PASSWORD, change.record.get(), &change.record->dwSize,
+         EndOf(&ModifyPasswordParam::newPassword), "userManager.modifyPassword"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        *c.dwSize = c.needed - 1;
+        EXPECT_EQ(Operate(c.type, c.data), VK_ERROR_INVALID_PARAM);
+        EXPECT_EQ(device.Count(c.method), 0U);
+        *c.dwSize = c.needed;
+        EXPECT_EQ(Operate(c.type, c.data), VK_OK);
+        EXPECT_EQ(device.Count(c.method), 1U);
+    }
+    EXPECT_EQ(
+        device.Last("userManager.addUser").params["user"]["Password"],
+        (Credentials{"guest", "secret", device.Account().realm, device.Account().authority}.StoredDigest()));
+    EXPECT_EQ(device.Last("userManager.blockPeer").params, R"({"id": 9, "seconds": 60})"_json);
+}
+
 TEST_F(UserManagerTest, MissingDataIsRefusedBeforeTheMethodIsAskedForExceptForAPassword) {
     using VELKOR::CUserMgrFunMdl;
     for (const char* method : {"userManager.addUser", "userManager.deleteUser", "userManager.modifyUser",

@@ -2,7 +2,8 @@
 
 namespace velkor_test {
 
-TalkPeer::TalkPeer(SimulatedDevice& device) : device_(device) {
+TalkPeer::TalkPeer(SimulatedDevice& device, const std::string& host)
+    : audio(0, host.c_str()), video(0, host.c_str()), mediaAddress(host), device_(device) {
     for (const char* method :
          {"VideoTalkPeer.attachState", "VideoTalkPeer.detachState", "VideoTalkPeer.invite",
           "VideoTalkPeer.hangup", "VideoTalkPeer.refuse", "VideoTalkPeer.remoteTalkControl"}) {
@@ -25,7 +26,7 @@ void TalkPeer::PushState(const std::string& state, const std::string& compressio
     talk["Numbers"].append("8001");
     if (state == "Answer") {
         Json::Value& talkback = talk["Talkback"];
-        talkback["MediaAddr"] = "127.0.0.1";
+        talkback["MediaAddr"] = mediaAddress;
         talkback["Audio"]["AudioPort"] = audio.Port();
         talkback["Video"]["VideoPort"] = video.Port();
         Json::Value& format = talkback["Audio"]["Format"][0];

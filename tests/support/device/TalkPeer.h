@@ -18,7 +18,8 @@ namespace velkor_test {
 //   peer.SendVideo(packet);              // to the ports that the invitation named
 class TalkPeer {
 public:
-    explicit TalkPeer(SimulatedDevice& device);
+    // Its sockets on `host`, a loopback address.
+    explicit TalkPeer(SimulatedDevice& device, const std::string& host = "127.0.0.1");
 
     // Of the last attach: the callback id that its pushes carry.
     uint32_t Proc();
@@ -26,7 +27,7 @@ public:
     ReceivedRequest Invitation();
     uint16_t LibraryAudioPort();
 
-    // "Answer" names the peer's sockets, 127.0.0.1 and this audio format.
+    // "Answer" names the peer's sockets, at the media address, and this audio format.
     void PushState(const std::string& state, const std::string& compression = "PCM", int frequency = 8000,
                    int depth = 16);
 
@@ -35,6 +36,8 @@ public:
 
     UdpEndpoint audio;
     UdpEndpoint video;
+    // The host of its sockets at first; may be a name.
+    std::string mediaAddress;
 
 private:
     SimulatedDevice& device_;

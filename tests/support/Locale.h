@@ -1,0 +1,32 @@
+// The host's locale, for tests that must show the library's texts do not depend on it.
+#pragma once
+
+#include <clocale>
+#include <string>
+
+namespace velkor_test {
+
+// Writes numbers with a decimal comma, as a German desktop does. The install step generates it.
+inline constexpr const char* kCommaLocale = "de_DE.UTF-8";
+
+// Sets one category of the process's locale for its lifetime, then puts back what was there.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name, int category = LC_ALL)
+        : category_(category), before_(std::setlocale(category, nullptr)) {
+        set_ = std::setlocale(category, name) != nullptr;
+    }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+    ~ScopedLocale() { std::setlocale(category_, before_.c_str()); }
+
+    // False when the system has no such locale; the process's is then unchanged.
+    bool Set() const { return set_; }
+
+private:
+    int category_;
+    std::string before_;
+    bool set_ = false;
+};
+
+}  // namespace velkor_test
