@@ -26,8 +26,17 @@ public:
 
     // False once anything was written behind the end.
     [[nodiscard]] bool Intact() const {
-        return std::all_of(bytes_.data() + size_, bytes_.data() + bytes_.size(),
-                           [](char byte) { return byte == kGuardByte; });
+        return std::equal(bytes_.begin() + static_cast<ptrdiff_t>(size_), bytes_.end(), behind_.begin(),
+                          behind_.end());
+    }
+
+    // Puts `count` bytes right behind the end in place of guard bytes, such as the rest of a structure whose
+    // buffer is said to end before it: a reader that goes past the end then finds plausible data there. They
+    // count as guard bytes, and must stay as they are.
+    void PlaceBehind(const void* bytes, size_t count) {
+        count = std::min(count, behind_.size());
+        std::memcpy(bytes_.data() + size_, bytes, count);
+        std::memcpy(behind_.data(), bytes, count);
     }
 
 private:
@@ -35,6 +44,8 @@ private:
 
     size_t size_;
     std::vector<char> bytes_;
+    std::vector<char> behind_ =
+        std::vector<char>(bytes_.begin() + static_cast<ptrdiff_t>(size_), bytes_.end());
 };
 
 // `count` versioned structures as a host built against another version of the headers lays them out:

@@ -58,7 +58,10 @@ int CReqRecordUpdaterCtlOperate::Init(const RecordOperateParam& param) {
     // A set that has no encoder is sent without params.
     int error = VK_OK;
     VisitRecordType(param.recordType, [&]<class Record>(std::type_identity<Record>) {
-        if constexpr (EncodableRecord<Record>) error = TakeRecord(*static_cast<const Record*>(param.record));
+        if constexpr (EncodableRecord<Record>) {
+            const auto& host = *static_cast<const Record*>(param.record);
+            error = RunsPastLength(host, param.recordLength) ? VK_ERROR_INVALID_PARAM : TakeRecord(host);
+        }
     });
     return error;
 }

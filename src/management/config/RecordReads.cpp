@@ -17,7 +17,8 @@ template <class Record>
 int ReadRecord(CDevice& device, RecordOperateParam param, int32_t recordType, uint32_t objectId,
                Fingerprints fingerprints, int waitMs) {
     auto* host = static_cast<Record*>(param.record);
-    if (!host || !Covers(*host, &Record::recordNumber)) return VK_ERROR_INVALID_PARAM;
+    if (!host || RunsPastLength(*host, param.recordLength) || !Covers(*host, &Record::recordNumber))
+        return VK_ERROR_INVALID_PARAM;
     Record record = WorkingRecord(*host);
     param.record = &record;
     param.recordLength = sizeof record;

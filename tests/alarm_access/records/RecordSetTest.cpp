@@ -32,7 +32,8 @@ protected:
     }
 
     int Update(int32_t type, void* record, int32_t recordType = VK_RECORD_CARD) {
-        RecordOperateParam param{sizeof param, recordType, record, record ? 3056 : 0};
+        RecordOperateParam param{sizeof param, recordType, record,
+                                 record ? int32_t{sizeof(RecordAccessControlCard)} : 0};
         ControlDeviceParam control{sizeof control, type, &param};
         return ErrorOf(VK_ControlDevice(login, &control, &result, kWait));
     }
