@@ -47,8 +47,10 @@ bool CReqRecordUpdaterCtlOperate::IsUpdate() const {
 }
 
 int CReqRecordUpdaterCtlOperate::Init(const RecordOperateParam& param) {
+    // The record, or the number of the one to remove, is read no further than the host's buffer goes.
     if (operation_ == VK_CONTROL_REMOVE_RECORD && param.record) {
         int32_t number = 0;
+        if (param.recordLength < static_cast<int32_t>(sizeof number)) return VK_ERROR_INVALID_PARAM;
         std::memcpy(&number, param.record, sizeof number);
         params_["recno"] = number;
     }
@@ -58,7 +60,10 @@ int CReqRecordUpdaterCtlOperate::Init(const RecordOperateParam& param) {
     // A set that has no encoder is sent without params.
     int error = VK_OK;
     VisitRecordType(param.recordType, [&]<class Record>(std::type_identity<Record>) {
-        if constexpr (EncodableRecord<Record>) error = TakeRecord(*static_cast<const Record*>(param.record));
+        if constexpr (EncodableRecord<Record>) {
+            const auto* host = static_cast<const Record*>(param.record);
+            error = BufferHoldsStructure(host, param.recordLength) ? TakeRecord(*host) : VK_ERROR_INVALID_PARAM;
+        }
     });
     return error;
 }
