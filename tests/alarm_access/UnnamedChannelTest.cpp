@@ -9,6 +9,7 @@
 #include <velkor/velkor.h>
 
 #include "support/DeviceTest.h"
+#include "support/HostCalls.h"
 
 namespace velkor_test {
 namespace {
@@ -37,24 +38,11 @@ T WithChannel(M T::*channel, uint32_t dwSize) {
     return in;
 }
 
-template <class T>
-int Control(VK_HANDLE login, int32_t type, const T& data) {
-    const ControlDeviceParam in{sizeof in, type, &data};
-    auto out = Sized<ControlDeviceResult>();
-    return ErrorOf(VK_ControlDevice(login, &in, &out, kWait));
-}
-
-template <class T>
-int State(VK_HANDLE login, int32_t type, T& buffer, const void* param = nullptr) {
-    const QueryStateInParam in{sizeof in, type, param};
-    QueryStateOutParam out{sizeof out, &buffer, sizeof buffer, 0};
-    return ErrorOf(VK_QueryState(login, &in, &out, kWait));
-}
-
 template <auto Channel>
 std::function<int(VK_HANDLE, uint32_t)> Controls(int32_t type) {
     return [type](VK_HANDLE login, uint32_t dwSize) {
-        return Control(login, type, WithChannel(Channel, dwSize));
+        const auto in = WithChannel(Channel, dwSize);
+        return Control(login, type, &in);
     };
 }
 

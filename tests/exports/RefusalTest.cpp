@@ -12,6 +12,7 @@
 #include <velkor/velkor.h>
 
 #include "support/DeviceTest.h"
+#include "support/HostCalls.h"
 
 namespace velkor_test {
 namespace {
@@ -41,22 +42,11 @@ std::unique_ptr<T> New() {
     }
 }
 
-template <class T>
-int State(VK_HANDLE login, int32_t type, T& buffer, const void* param = nullptr) {
-    const QueryStateInParam in{sizeof in, type, param};
-    QueryStateOutParam out{sizeof out, &buffer, sizeof buffer, 0};
-    return ErrorOf(VK_QueryState(login, &in, &out, kWait));
-}
-
+// A state into a structure of this version.
+using velkor_test::State;
 template <class T>
 int State(VK_HANDLE login, int32_t type, const void* param = nullptr) {
     return State(login, type, *New<T>(), param);
-}
-
-int Control(VK_HANDLE login, int32_t type, const void* data) {
-    const ControlDeviceParam in{sizeof in, type, data};
-    auto out = Sized<ControlDeviceResult>();
-    return ErrorOf(VK_ControlDevice(login, &in, &out, kWait));
 }
 
 template <class T>

@@ -62,7 +62,8 @@ int CReqRecordUpdaterCtlOperate::Init(const RecordOperateParam& param) {
     VisitRecordType(param.recordType, [&]<class Record>(std::type_identity<Record>) {
         if constexpr (EncodableRecord<Record>) {
             const auto* host = static_cast<const Record*>(param.record);
-            error = BufferHoldsStructure(host, param.recordLength) ? TakeRecord(*host) : VK_ERROR_INVALID_PARAM;
+            error =
+                BufferHoldsStructure(host, param.recordLength) ? TakeRecord(*host) : VK_ERROR_INVALID_PARAM;
         }
     });
     return error;
