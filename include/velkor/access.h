@@ -410,7 +410,8 @@ typedef struct CapsuleHumanNum {
     uint32_t number; /* of persons inside */
 } CapsuleHumanNum;
 
-/* The lock of a capsule cabin, and how many are inside. Block; fail as the calls above. */
+/* The lock of a capsule cabin, and how many are inside. Block; fail as the calls above. `out` is written
+ * whole, without regard to its dwSize. */
 VK_API VK_BOOL VK_GetCapsuleLockState(VK_HANDLE login, const ChannelParam* in, CapsuleLockState* out,
                                       int32_t waitMs);
 VK_API VK_BOOL VK_GetCapsuleHumanNum(VK_HANDLE login, const ChannelParam* in, CapsuleHumanNum* out,

@@ -16,7 +16,7 @@ typedef struct RecordOperateParam {
     /* The host's record, of the set's structure. A read or an update goes by its recordNumber. To remove a
      * record, this points to an int32_t with its number; to clear a set, it is not read. */
     void* record;
-    int32_t recordLength; /* bytes at `record` */
+    int32_t recordLength; /* bytes at `record`; a record whose dwSize reaches beyond them is refused */
 } RecordOperateParam;
 
 /* Search conditions. Their dwSize is not examined: each must be whole. A filter is on when its flag is

@@ -51,6 +51,15 @@ bool HasSize(const T* host) {
     return host && versioned_detail::SizeAt(host) > 0;
 }
 
+// True when a host's buffer of `length` bytes holds the structure at its start as far as that structure's
+// dwSize says: a buffer and the structure in it each end where the host says, and the earlier end holds. A
+// dwSize that covers nothing (0, or beyond the signed range) is left for the caller to refuse in its own
+// words.
+inline bool BufferHoldsStructure(const void* buffer, int64_t length) {
+    return buffer && length >= int64_t{sizeof(uint32_t)} &&
+           versioned_detail::SizeAt(buffer) <= static_cast<uint64_t>(length);
+}
+
 // True when the dwSize at least covers itself.
 template <Versioned T>
 bool IsValidParamSize(const T& host) {

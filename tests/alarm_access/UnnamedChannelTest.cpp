@@ -9,6 +9,7 @@
 #include <velkor/velkor.h>
 
 #include "support/DeviceTest.h"
+#include "support/HostCalls.h"
 
 namespace velkor_test {
 namespace {
@@ -37,15 +38,11 @@ T WithChannel(M T::*channel, uint32_t dwSize) {
     return in;
 }
 
-template <class T>
-int Control(VK_HANDLE login, int32_t type, const T& data) {
-    return velkor_test::Control(login, type, static_cast<const void*>(&data));
-}
-
 template <auto Channel>
 std::function<int(VK_HANDLE, uint32_t)> Controls(int32_t type) {
     return [type](VK_HANDLE login, uint32_t dwSize) {
-        return Control(login, type, WithChannel(Channel, dwSize));
+        const auto in = WithChannel(Channel, dwSize);
+        return Control(login, type, &in);
     };
 }
 

@@ -12,6 +12,7 @@
 #include <velkor/velkor.h>
 
 #include "support/DeviceTest.h"
+#include "support/HostCalls.h"
 
 namespace velkor_test {
 namespace {
@@ -41,8 +42,8 @@ std::unique_ptr<T> New() {
     }
 }
 
+// A state into a structure of this version.
 using velkor_test::State;
-
 template <class T>
 int State(VK_HANDLE login, int32_t type, const void* param = nullptr) {
     return State(login, type, *New<T>(), param);

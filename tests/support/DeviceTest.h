@@ -4,11 +4,9 @@
 #include <string>
 
 #include <gmock/gmock.h>
-#include <velkor/control.h>
 #include <velkor/errors.h>
 #include <velkor/library.h>
 #include <velkor/session.h>
-#include <velkor/state.h>
 
 #include "foundation/Versioned.h"
 #include "support/SimulatedDevice.h"
@@ -37,21 +35,6 @@ uint32_t EndOf(M T::*member) {
 // VK_OK for a call that succeeded, else its last error: EXPECT_EQ(ErrorOf(VK_Call(...)), VK_ERROR_TIMEOUT).
 inline int ErrorOf(VK_BOOL succeeded) { return succeeded ? VK_OK : VK_GetLastError(); }
 inline int ErrorOf(VK_HANDLE opened) { return opened ? VK_OK : VK_GetLastError(); }
-
-// VK_QueryState of `type` into `buffer`, whose length is its size; VK_OK or the last error.
-template <class T>
-int State(VK_HANDLE login, int32_t type, T& buffer, const void* param = nullptr) {
-    const QueryStateInParam in{sizeof in, type, param};
-    QueryStateOutParam out{sizeof out, &buffer, sizeof buffer, 0};
-    return ErrorOf(VK_QueryState(login, &in, &out, kWait));
-}
-
-// VK_ControlDevice of `type` with `data`; VK_OK or the last error.
-inline int Control(VK_HANDLE login, int32_t type, const void* data) {
-    const ControlDeviceParam in{sizeof in, type, data};
-    auto out = Sized<ControlDeviceResult>();
-    return ErrorOf(VK_ControlDevice(login, &in, &out, kWait));
-}
 
 // Logs in to `device` with its own account, without the probe. The texts live as long as this does.
 struct LoginTo {

@@ -43,11 +43,10 @@ template <>
 inline constexpr std::array kWholeTimes<RecordAlarmRecord>{&RecordAlarmRecord::createTime};
 
 // True when the host's record runs past the length that the host gave for its buffer: the record is then not
-// read, nor written, beyond what the host owns. A length of 0 names none, and the record's dwSize counts.
-template <Versioned Record>
-bool RunsPastLength(const Record& host, int32_t length) {
-    if (length <= 0) return false;
-    return static_cast<size_t>(length) < sizeof host.dwSize || host.dwSize > static_cast<uint32_t>(length);
+// read, nor written, beyond what the host owns. A change may leave the length 0, which names none: the
+// record's own dwSize then counts.
+inline bool RunsPastLength(const void* record, int32_t length) {
+    return length > 0 && !BufferHoldsStructure(record, length);
 }
 
 template <Versioned Record>

@@ -47,8 +47,11 @@ bool CReqRecordUpdaterCtlOperate::IsUpdate() const {
 }
 
 int CReqRecordUpdaterCtlOperate::Init(const RecordOperateParam& param) {
+    // The record, or the number of the one to remove, is read no further than the host's buffer goes.
     if (operation_ == VK_CONTROL_REMOVE_RECORD && param.record) {
         int32_t number = 0;
+        const bool holdsNumber = param.recordLength <= 0 || param.recordLength >= int32_t{sizeof number};
+        if (!holdsNumber) return VK_ERROR_INVALID_PARAM;
         std::memcpy(&number, param.record, sizeof number);
         params_["recno"] = number;
     }
@@ -60,7 +63,7 @@ int CReqRecordUpdaterCtlOperate::Init(const RecordOperateParam& param) {
     VisitRecordType(param.recordType, [&]<class Record>(std::type_identity<Record>) {
         if constexpr (EncodableRecord<Record>) {
             const auto& host = *static_cast<const Record*>(param.record);
-            error = RunsPastLength(host, param.recordLength) ? VK_ERROR_INVALID_PARAM : TakeRecord(host);
+            error = RunsPastLength(&host, param.recordLength) ? VK_ERROR_INVALID_PARAM : TakeRecord(host);
         }
     });
     return error;

@@ -26,7 +26,8 @@ public:
     bool IsUpdate() const;
 
     // Takes what the operation sends from the host's record, which may be of any version. Fails with
-    // VK_ERROR_INVALID_PARAM when that record or its fingerprints cannot be sent.
+    // VK_ERROR_INVALID_PARAM when that record or its fingerprints cannot be sent, or when the record, or the
+    // number of the one to remove, reaches beyond the length that the host gives its buffer.
     int Init(const RecordOperateParam& param);
     // To be sent with the request. They are the host's own bytes.
     Bytes Fingerprints() const { return fingerprints_; }

@@ -62,7 +62,7 @@ int CConfigFunMdl::QuerySystemInfo(CDevice& device, SystemInfoParam* host) {
     // A host's version that holds the buffer also holds the box channel.
     if (param.type == VK_SYSTEM_INFO_EX_ALARM_BOX && !param.boxFlag) host->boxChannel = param.boxChannel = 0;
 
-    if (const int error = row->handler(query)) return error;
+    if (const int error = HandOver(*row, query)) return error;
     if (Covers(*host, &SystemInfoParam::returnedSize)) host->returnedSize = query.returnedLength;
     return VK_OK;
 }

@@ -32,13 +32,6 @@ struct HostQuery {
         return size <= length ? size : -1;
     }
 
-    // Whether the buffer holds as much as the structure at its start says it does. A dwSize that covers
-    // nothing (0, or beyond the signed range) is left for the handler to refuse in its own words.
-    bool HoldsItsStructure() const {
-        return length >= static_cast<int32_t>(sizeof(uint32_t)) &&
-               versioned_detail::SizeAt(buffer) <= static_cast<size_t>(length);
-    }
-
     // Calls an operation with the buffer, and the input if it takes one, as the types that it asks for.
     template <class Out>
     int Call(int (*operation)(CDevice&, Out*, int)) const {
@@ -77,7 +70,8 @@ inline const QueryRow* FindRow(QueryTable table, int32_t type) {
 // Runs the row's handler, but only on a buffer that holds what the row says is in it: every handler may then
 // trust the dwSize at the start of the buffer as far as the host's structure goes.
 inline int HandOver(const QueryRow& row, HostQuery& query) {
-    if (row.holds == BufferHolds::kStructure && !query.HoldsItsStructure()) return VK_ERROR_INVALID_PARAM;
+    if (row.holds == BufferHolds::kStructure && !BufferHoldsStructure(query.buffer, query.length))
+        return VK_ERROR_INVALID_PARAM;
     return row.handler(query);
 }
 

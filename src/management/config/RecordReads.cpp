@@ -17,7 +17,7 @@ template <class Record>
 int ReadRecord(CDevice& device, RecordOperateParam param, int32_t recordType, uint32_t objectId,
                Fingerprints fingerprints, int waitMs) {
     auto* host = static_cast<Record*>(param.record);
-    if (!host || RunsPastLength(*host, param.recordLength) || !Covers(*host, &Record::recordNumber))
+    if (!BufferHoldsStructure(host, param.recordLength) || !Covers(*host, &Record::recordNumber))
         return VK_ERROR_INVALID_PARAM;
     Record record = WorkingRecord(*host);
     param.record = &record;
@@ -93,7 +93,7 @@ int CConfigFunMdl::GetRecord(CDevice& device, const RecordOperateParam* in, int 
 int CConfigFunMdl::GetAccessCardEx(CDevice& device, const RecordOperateParam* in, int waitMs) {
     if (!HasSize(in)) return VK_ERROR_INVALID_PARAM;
     const RecordOperateParam param = WorkingCopy(*in);
-    if (param.recordType != VK_RECORD_CARD || param.recordLength < 1) return VK_ERROR_INVALID_PARAM;
+    if (param.recordType != VK_RECORD_CARD) return VK_ERROR_INVALID_PARAM;
     return ReadRecord<RecordAccessControlCard>(device, param, VK_RECORD_CARD, 0, Fingerprints::kWith, waitMs);
 }
 

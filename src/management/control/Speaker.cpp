@@ -50,7 +50,7 @@ Json::Value SpeakerFilesToJson(const SpeakerFileList& list) {
 // The entries to be sent must be the host's: each with a size, and all within its list, which holds its
 // entries only whole (they lie as far apart as the first one's dwSize says).
 bool HasEntrySizes(const SpeakerFileList& host) {
-    if (versioned_detail::SizeAt(&host) < 1) return false;
+    if (!HasSize(&host)) return false;
     const int32_t count =
         Covers(host, &SpeakerFileList::count) ? std::clamp(host.count, 0, VK_MAX_SPEAKER_FILES) : 0;
     const auto entries = EntriesOf(host, &SpeakerFileList::entries);

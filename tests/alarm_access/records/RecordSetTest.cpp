@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <velkor/state.h>
 
 #include "support/DeviceTest.h"
+#include "support/Guarded.h"
 
 namespace velkor_test {
 namespace {
@@ -31,9 +33,10 @@ protected:
         device.Answer("RecordUpdater.insertEx", R"({"recno": 43})");
     }
 
+    // `record` is a card, or something smaller.
     int Update(int32_t type, void* record, int32_t recordType = VK_RECORD_CARD) {
-        RecordOperateParam param{sizeof param, recordType, record,
-                                 record ? int32_t{sizeof(RecordAccessControlCard)} : 0};
+        constexpr auto kLength = static_cast<int32_t>(sizeof(RecordAccessControlCard));
+        RecordOperateParam param{sizeof param, recordType, record, record ? kLength : 0};
         ControlDeviceParam control{sizeof control, type, &param};
         return ErrorOf(VK_ControlDevice(login, &control, &result, kWait));
     }
@@ -131,6 +134,52 @@ TEST_F(RecordSetTest, ARefusalLeavesNoUpdaterOrFinderBehind) {
     auto opened = Sized<RecordFindResult>();
     EXPECT_EQ(ErrorOf(VK_FindRecordSet(login, &find, &opened, kWait)), VK_ERROR_FAILED);
     EXPECT_EQ(device.Count("RecordFinder.factory.create"), 1U);
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+TEST_F(RecordSetTest, ARecordIsTakenOnlyFromWithinItsBuffer) {
+    device.Answer("RecordUpdater.get", R"({"record": {"CardNo": "C1", "UserID": "U1"}})");
+    device.Answer("RecordUpdater.getEx", R"({"record": {"CardNo": "C1", "UserID": "U1"}})");
+    // A buffer that holds a card's record number, although the card in it says it is whole.
+    const auto shortCard = [] {
+        auto buffer = std::make_unique<GuardedBuffer>(EndOf(&RecordAccessControlCard::recordNumber),
+                                                      sizeof(RecordAccessControlCard));
+        const uint32_t size = sizeof(RecordAccessControlCard);
+        std::memcpy(buffer->data(), &size, sizeof size);
+        return buffer;
+    };
+    const struct {
+        const char* name;
+        int32_t state;    // or 0 for a change through VK_ControlDevice
+        int32_t control;  // or 0
+        int32_t length;
+    } cases[] = {
+        {"a read", VK_STATE_RECORD, 0, -1},
+        {"a read with fingerprints", VK_STATE_RECORD_EX, 0, -1},
+        {"an insert", 0, VK_CONTROL_INSERT_RECORD, -1},
+        {"an update", 0, VK_CONTROL_UPDATE_RECORD, -1},
+        {"a remove", 0, VK_CONTROL_REMOVE_RECORD, sizeof(int32_t) - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto buffer = shortCard();
+        const int32_t length = c.length >= 0 ? c.length : static_cast<int32_t>(buffer->size());
+        RecordOperateParam param{sizeof param, VK_RECORD_CARD, buffer->data(), length};
+        int error = VK_OK;
+        if (c.state) {
+            QueryStateInParam in{sizeof in, c.state, nullptr};
+            QueryStateOutParam out{sizeof out, &param, sizeof param, 0};
+            error = ErrorOf(VK_QueryState(login, &in, &out, kWait));
+        } else {
+            ControlDeviceParam control{sizeof control, c.control, &param};
+            error = ErrorOf(VK_ControlDevice(login, &control, &result, kWait));
+        }
+        EXPECT_EQ(error, VK_ERROR_INVALID_PARAM);
+        EXPECT_TRUE(buffer->Intact());
+    }
+    for (const char* method : kMethods) EXPECT_EQ(device.Count(method), 0U) << method;
+    EXPECT_EQ(device.Count("RecordUpdater.get"), 0U);
+    EXPECT_EQ(device.Count("RecordUpdater.getEx"), 0U);
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
 }
 
