@@ -114,11 +114,12 @@ template <class M>
 constexpr MemberLayout PlaceMember(size_t& end) {
     using Element = std::remove_all_extents_t<M>;
     // M may be a pointer member, whose own size is the one wanted.
-    // NOLINTNEXTLINE(bugprone-sizeof-expression)
+    // NOLINTBEGIN(bugprone-sizeof-expression)
     MemberLayout member{.offset = AlignUp(end, alignof(M)),
                         .size = sizeof(M),
                         .elementSize = sizeof(M),
                         .isArray = std::is_array_v<M>};
+    // NOLINTEND(bugprone-sizeof-expression)
     if constexpr (std::is_array_v<M> && std::same_as<Element, char>) {
         member.isText = true;
         member.elementSize = std::extent_v<M, std::rank_v<M> - 1>;

@@ -54,6 +54,6 @@ using NameLookup = std::function<std::vector<SocketAddress>(const std::string& n
 // Answers host names in place of the system's resolver, on every thread, until it is replaced; an empty
 // function gives them back to the system. It lets a test name a device whatever the machine's hosts file
 // says. The library asks it only about texts that are no address literal.
-void SetNameLookup(NameLookup lookup);
+void SetNameLookup(NameLookup replacement);
 
 }  // namespace platform
