@@ -1,25 +1,23 @@
 #include "IOCP/RtpReorderQueue.h"
 
-#include <cstdlib>
 #include <iterator>
 
 namespace NET_TOOL {
 namespace {
 
-// Numbers that differ by more than this lie on opposite sides of a wrap.
-constexpr int kWindow = 8191;
+// A number up to this far ahead of another comes after it, also across a wrap; one further ahead is from
+// before the other, whichever way its plain value lies.
+constexpr uint16_t kWindow = 8191;
 
-bool IsNewer(int sequence, int newest) {
-    return std::abs(sequence - newest) <= kWindow ? sequence >= newest : sequence < newest;
-}
+uint16_t Ahead(uint16_t sequence, uint16_t from) { return static_cast<uint16_t>(sequence - from); }
 
-bool IsLate(int sequence, int expected) {
-    return std::abs(sequence - expected) < kWindow ? sequence < expected : sequence > expected;
-}
+bool IsNewer(uint16_t sequence, uint16_t newest) { return Ahead(sequence, newest) <= kWindow; }
+
+bool IsLate(uint16_t sequence, uint16_t expected) { return Ahead(sequence, expected) >= kWindow; }
 
 // Also across a wrap.
 bool ComesShortlyBefore(uint16_t earlier, uint16_t later) {
-    const auto distance = static_cast<uint16_t>(later - earlier);
+    const uint16_t distance = Ahead(later, earlier);
     return distance > 0 && distance < kWindow;
 }
 

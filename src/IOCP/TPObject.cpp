@@ -141,6 +141,8 @@ bool TPObject::Bind(Socket& socket, int family) {
         return socket.Bind(address.WithPort(static_cast<uint16_t>(local_.port)));
     }
     if (socket.IsStream()) return true;  // the connect picks its port
+    // So that it takes IPv4 datagrams too, whatever the host's default.
+    if (address.Family() == platform::kFamilyIPv6) socket.SetDualStack();
 
     for (uint32_t tries = 0; tries < kLocalPortCount; ++tries) {
         const uint16_t port = NextLocalPort();

@@ -1,5 +1,7 @@
 #include "IOCP/TPUDPClient.h"
 
+#include <algorithm>
+
 #include "foundation/Log.h"
 
 namespace NET_TOOL {
@@ -7,6 +9,8 @@ namespace {
 
 // What fits a UDP packet over IPv4. Checked here because a datagram that waits cannot be refused any more.
 constexpr size_t kMaxDatagramSize = 65507;
+
+bool IsIPv6(const IPAddress& address) { return address.GetFamily() == platform::kFamilyIPv6; }
 
 void LogSendError(int error) { LOG_ERROR("WSASendTo error, ret:%d, err:%d", -1, error); }
 
@@ -22,10 +26,18 @@ bool TPUDPClient::OpenTowards(const std::vector<IPAddress>& peers) {
         LOG_ERROR("Invalid param");
         return false;
     }
-    for (const IPAddress& peer : peers) {
+    // An IPv6 socket takes datagrams from IPv4 addresses too, so it is the first choice when any is IPv6: the
+    // other end may send from any of them.
+    std::vector<IPAddress> families(peers);
+    std::stable_partition(families.begin(), families.end(),
+                          [](const IPAddress& peer) { return IsIPv6(peer); });
+    for (const IPAddress& family : families) {
         // The next may be of a family that this machine has sockets of.
-        if (!CreateSocket(platform::Transport::kUdp, peer)) continue;
-        peer_ = peer;
+        if (!CreateSocket(platform::Transport::kUdp, family)) continue;
+        // The most preferred of those that it can send to.
+        peer_ = *std::ranges::find_if(peers, [&](const IPAddress& peer) {
+            return IsIPv6(family) || peer.GetFamily() == family.GetFamily();
+        });
         return CreateEnvironment(TPIOCPMultiplexer::kReceiveBufferSize);
     }
     return false;

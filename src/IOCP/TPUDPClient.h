@@ -20,7 +20,7 @@ public:
     // An empty local host means any address, a local port of 0 the next free one.
     [[nodiscard]] bool OpenFrom(std::string_view localHost, int localPort, std::string_view host, int port);
     // Open, with the remote end looked up already: towards the first of `peers` that a socket can be made
-    // for. Never blocks.
+    // for, on an IPv6 socket when any of them is IPv6, which takes datagrams from all of them. Never blocks.
     [[nodiscard]] bool OpenTowards(const std::vector<IPAddress>& peers);
 
     // Where SendToRemote sends; empty while closed.

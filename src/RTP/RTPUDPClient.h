@@ -27,8 +27,8 @@ public:
     void AllowSenders(std::vector<NET_TOOL::IPAddress> hosts) { senders_ = std::move(hosts); }
 
     // Binds `localPort` (0: the next free one) and sends to the first of the remote end's addresses that it
-    // can make a socket for, until media comes from another of them. A port that is taken fails. Never
-    // blocks.
+    // can make a socket for, until media comes from another of them; media may come from any of them. A
+    // port that is taken fails. Never blocks.
     [[nodiscard]] bool Open(int localPort, std::vector<NET_TOOL::IPAddress> remotes);
 
     // Sends one datagram to the remote end. False when it was not sent nor queued.

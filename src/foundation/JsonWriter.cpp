@@ -4,6 +4,7 @@
 
 #include "foundation/Json.h"
 #include "foundation/Text.h"
+#include "platform/Locale.h"
 
 namespace VELKOR {
 namespace {
@@ -70,6 +71,10 @@ std::string WriteJson(JsonView value) {
     return text;
 }
 
-std::string WriteStyledJson(JsonView value) { return Json::StyledWriter().write(value.Value()); }
+// JsonCpp writes reals in the thread's locale, and puts right a decimal comma but no longer point.
+std::string WriteStyledJson(JsonView value) {
+    const platform::ClassicLocaleScope classic;
+    return Json::StyledWriter().write(value.Value());
+}
 
 }  // namespace VELKOR

@@ -135,6 +135,37 @@ TEST(RtpReorderQueue, TalkResumesSoonAfterTheSenderRestartsWithNewNumbers) {
     }
 }
 
+// A stray is stale whichever side of the window its number lies on: one far below the stream, amid it or
+// from before a jump, must never come out, not even when the stream's numbers come round to its own.
+TEST(RtpReorderQueue, AStrayFarBelowTheStreamIsDroppedForGood) {
+    constexpr uint8_t kStray = 1;
+    struct Stray {
+        std::vector<uint16_t> before;  // a first run of the sender's, before it jumps to 40000
+        uint16_t number;
+    };
+    for (const Stray& stray : {Stray{{}, 1'000}, Stray{Range(1'000, 1'039), 1'040}}) {
+        SCOPED_TRACE(testing::Message() << "stray " << stray.number);
+        RtpReorderQueue queue;
+        std::vector<std::vector<uint8_t>> popped;
+        const auto insert = [&](uint16_t sequence, uint8_t copy) {
+            queue.Insert(sequence, PacketOf(sequence, copy));
+            for (uint16_t expected = queue.Expected();; expected = queue.Expected()) {
+                if (const auto packet = queue.PopNext()) {
+                    popped.emplace_back(packet->begin(), packet->end());
+                } else if (queue.Expected() == expected) {
+                    break;
+                }
+            }
+        };
+        for (const uint16_t number : stray.before) insert(number, 0);
+        for (uint32_t number = 40'000; number != 40'000 + 65'536U; ++number) {
+            if (number == 40'040) insert(stray.number, kStray);
+            insert(static_cast<uint16_t>(number), 0);
+        }
+        EXPECT_EQ(std::ranges::count_if(popped, [](const auto& packet) { return packet[2] == kStray; }), 0);
+    }
+}
+
 TEST(RtpReorderQueue, AnOlderDuplicateIsPoppedOnceAndTheNewestIsRefused) {
     RtpReorderQueue queue;
     EXPECT_EQ(queue.Insert(5, PacketOf(5)), Placement::kNewest);

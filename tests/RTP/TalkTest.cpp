@@ -222,18 +222,24 @@ TEST_F(TalkTest, AudioResumesSoonAfterTheDeviceJumpsAheadInItsNumbers) {
 }
 
 // The push arrives on a network thread, which serves other devices too and so never waits for a name
-// server. The device may send from any address of the name, and the talk's audio follows the one it sends
-// from.
+// server. The device may send from any address of the name, of either family and in either order, and the
+// talk's audio follows the one it sends from.
 TEST_F(TalkTest, AMediaHostNameIsLookedUpAsideAndEachOfItsAddressesMaySend) {
-    TalkPeer elsewhere(device, "127.0.0.2");  // not the login's address, which may always send
-    elsewhere.mediaAddress = "mediahost";
     const auto packet = [](uint16_t sequence, const std::string& samples) {
         return AsString(MakeRtpPacket({.sequence = sequence, .timestamp = sequence, .ssrc = 7},
                                       Buffer(samples.begin(), samples.end())));
     };
-    for (const std::vector<std::string>& order :
-         {std::vector<std::string>{"::1", "127.0.0.2"}, std::vector<std::string>{"127.0.0.2", "::1"}}) {
-        SCOPED_TRACE(order.front() + " first");
+    const struct {
+        const char* sender;  // not the login's address, which may always send
+        std::vector<std::string> order;
+    } cases[] = {{"127.0.0.2", {"::1", "127.0.0.2"}},
+                 {"127.0.0.2", {"127.0.0.2", "::1"}},
+                 {"::1", {"127.0.0.2", "::1"}},
+                 {"::1", {"::1", "127.0.0.2"}}};
+    for (const auto& [sender, order] : cases) {
+        SCOPED_TRACE(std::string("from ") + sender + ", " + order.front() + " first");
+        TalkPeer elsewhere(device, sender);
+        elsewhere.mediaAddress = "mediahost";
         NameAnswers names({{"mediahost", order}});
         const VK_HANDLE talk = StartTalk();
         ASSERT_NE(talk, nullptr) << VK_GetLastError();

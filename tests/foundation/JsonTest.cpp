@@ -6,6 +6,7 @@
 
 #include "foundation/JsonFields.h"
 #include "foundation/NameTable.h"
+#include "support/Locale.h"
 
 namespace VELKOR {
 namespace {
@@ -87,6 +88,15 @@ TEST(Json, RealsIgnoreTheHostsLocale) {
     std::locale::global(before);
     EXPECT_EQ(text, "[ 1.250000000000000, -123.4500000000000, 2000.000000000000, 7, \"\\\"1.5\" ]\n");
     EXPECT_FALSE(readHuge) << "out of range, as in any locale, and not 1.5: " << WriteJson(huge);
+}
+
+// The styled form is handed to hosts as a device's detail, and JsonCpp writes it in the thread's C locale.
+TEST(Json, TheStyledFormWritesRealsAsInC) {
+    for (const char* name : {velkor_test::kCommaLocale, velkor_test::kLongPointLocale}) {
+        const velkor_test::ScopedLocale host(name);
+        ASSERT_TRUE(host.Set()) << "the install step generates " << name;
+        EXPECT_EQ(WriteStyledJson(Parsed(R"({"a": 2.5})")), "{\n   \"a\" : 2.5\n}\n") << name;
+    }
 }
 
 TEST(Json, MalformedNumbersReadAlikeInEveryLocale) {

@@ -8,6 +8,8 @@ namespace velkor_test {
 
 // Writes numbers with a decimal comma, as a German desktop does. The install step generates it.
 inline constexpr const char* kCommaLocale = "de_DE.UTF-8";
+// Writes a decimal point of two bytes, which no mending of a comma puts right. The install step generates it.
+inline constexpr const char* kLongPointLocale = "ps_AF.UTF-8";
 
 // Sets one category of the process's locale for its lifetime, then puts back what was there.
 class ScopedLocale {

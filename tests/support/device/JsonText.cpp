@@ -1,6 +1,7 @@
 #include "support/device/JsonText.h"
 
 #include <algorithm>
+#include <clocale>
 #include <memory>
 #include <stdexcept>
 
@@ -26,7 +27,13 @@ std::string ToJsonText(const Json::Value& value) {
         builder["emitUTF8"] = true;
         return builder;
     }();
-    return Json::writeString(kBuilder, value);
+    // JsonCpp writes reals in the thread's locale and mends only a decimal comma: in a host's locale of a
+    // longer decimal point, the device would send reals that no reader takes.
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const locale_t before = uselocale(classic);
+    std::string text = Json::writeString(kBuilder, value);
+    uselocale(before);
+    return text;
 }
 
 bool SameJson(const Json::Value& left, const Json::Value& right) {

@@ -12,31 +12,45 @@
 namespace velkor_test {
 namespace {
 
-sockaddr_in Loopback(uint16_t port, const char* host = "127.0.0.1") {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    inet_pton(AF_INET, host, &address.sin_addr);
-    return address;
-}
+// An address of `host`, an IPv4 or IPv6 literal.
+struct Address {
+    Address(const std::string& host, uint16_t port) {
+        if (host.find(':') == std::string::npos) {
+            auto& v4 = reinterpret_cast<sockaddr_in&>(storage);
+            v4 = {.sin_family = AF_INET, .sin_port = htons(port)};
+            inet_pton(AF_INET, host.c_str(), &v4.sin_addr);
+            length = sizeof v4;
+        } else {
+            auto& v6 = reinterpret_cast<sockaddr_in6&>(storage);
+            v6 = {.sin6_family = AF_INET6, .sin6_port = htons(port)};
+            inet_pton(AF_INET6, host.c_str(), &v6.sin6_addr);
+            length = sizeof v6;
+        }
+    }
+    sockaddr* get() { return reinterpret_cast<sockaddr*>(&storage); }
+    // Where both families keep it.
+    uint16_t Port() const { return ntohs(reinterpret_cast<const sockaddr_in6&>(storage).sin6_port); }
 
-int BoundSocket(uint16_t port, uint16_t& bound, const char* host = "127.0.0.1") {
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(port, host);
-    socklen_t length = sizeof address;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+};
+
+int BoundSocket(uint16_t port, uint16_t& bound, const std::string& host = "127.0.0.1") {
+    Address address(host, port);
+    const int fd = socket(address.storage.ss_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || bind(fd, address.get(), address.length) != 0 ||
+        getsockname(fd, address.get(), &address.length) != 0) {
         if (fd >= 0) close(fd);
         return -1;
     }
-    bound = ntohs(address.sin_port);
+    bound = address.Port();
     return fd;
 }
 
 }  // namespace
 
-UdpEndpoint::UdpEndpoint(uint16_t port, const char* host) {
-    socket_ = BoundSocket(port, port_, host);
+UdpEndpoint::UdpEndpoint(uint16_t port, const char* host) : host_(host) {
+    socket_ = BoundSocket(port, port_, host_);
     if (socket_ < 0) throw std::runtime_error("no UDP port " + std::to_string(port));
     thread_ = std::thread([this] { Run(); });
 }
@@ -54,20 +68,21 @@ void UdpEndpoint::Run() {
         // A shut-down datagram socket does not wake a poll everywhere, so it wakes to look at stop_.
         if (::poll(&poll, 1, 20) < 0 || stop_) return;
         if (!(poll.revents & POLLIN)) continue;
-        sockaddr_in from{};
-        socklen_t length = sizeof from;
-        const ssize_t got = recvfrom(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT,
-                                     reinterpret_cast<sockaddr*>(&from), &length);
+        Address from(host_, 0);
+        from.length = sizeof from.storage;
+        const ssize_t got =
+            recvfrom(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT, from.get(), &from.length);
         if (got < 0) continue;
         std::scoped_lock lock(mutex_);
-        received_.push_back({buffer.substr(0, static_cast<size_t>(got)), ntohs(from.sin_port)});
+        received_.push_back({buffer.substr(0, static_cast<size_t>(got)), from.Port()});
         arrived_.notify_all();
     }
 }
 
 void UdpEndpoint::SendTo(uint16_t port, const std::string& bytes) {
-    const sockaddr_in to = Loopback(port);
-    if (sendto(socket_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) !=
+    // To the loopback address of its own family, where the library listens.
+    Address to(host_.find(':') == std::string::npos ? "127.0.0.1" : "::1", port);
+    if (sendto(socket_, bytes.data(), bytes.size(), 0, to.get(), to.length) !=
         static_cast<ssize_t>(bytes.size())) {
         throw std::runtime_error("a datagram was not sent");
     }

@@ -10,7 +10,8 @@
 
 namespace velkor_test {
 
-// A UDP socket on 127.0.0.1 that keeps every datagram that it receives, on a thread of its own.
+// A UDP socket on 127.0.0.1, or another loopback address of either family, that keeps every datagram that it
+// receives, on a thread of its own. It sends to the loopback address of its family.
 class UdpEndpoint {
 public:
     struct Datagram {
@@ -37,6 +38,7 @@ public:
 private:
     void Run();
 
+    const std::string host_;
     int socket_ = -1;
     uint16_t port_ = 0;
     std::mutex mutex_;  // guards received_
