@@ -239,12 +239,13 @@ TEST_F(SessionTest, LastErrorBelongsToTheThreadAndOutlivesSuccess) {
                           })
             .get();
     };
+    // This thread's error is one of its own, whatever an earlier test of the process left.
+    VK_Logout(nullptr);
     EXPECT_EQ(failWith([] { VK_Logout(nullptr); }), std::pair(int{VK_OK}, int{VK_ERROR_INVALID_HANDLE}));
     EXPECT_EQ(failWith([] { VK_Login(nullptr, nullptr); }),
               std::pair(int{VK_OK}, int{VK_ERROR_INVALID_PARAM}));
-    EXPECT_EQ(VK_GetLastError(), VK_OK);
+    EXPECT_EQ(VK_GetLastError(), VK_ERROR_INVALID_HANDLE);
 
-    VK_Logout(nullptr);
     EXPECT_EQ(AskDeviceType(login), VK_OK);
     EXPECT_EQ(VK_GetLastError(), VK_ERROR_INVALID_HANDLE);
     VK_Logout(login);
