@@ -40,8 +40,7 @@ protected:
         for (const auto& client : clients_) client->Close();
     }
 
-    // The polled steps go by the cached tick, which the library's clock refreshes; here the test is the
-    // clock.
+    // The polled steps go by the cached tick, which the library's clock refreshes; here the test does.
     static bool Step(TPTCPClient& client) {
         NET_TOOL::UpdateCachedTickCount();
         return client.Heartbeat();
