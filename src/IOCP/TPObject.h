@@ -142,8 +142,11 @@ private:
 // The next port to try for a UDP socket that was given none: 10001 to 19999, then 10000, and round again.
 uint16_t NextLocalPort();
 
-// A copy of the tick count that is as fresh as its last update.
+// A copy of the tick count that is as fresh as its last update, which the library's clock makes every 5 ms,
+// so that the links' polled steps do not each ask the system. 0 until the first update.
 uint32_t GetCachedTickCount();
+// One thread at a time: two updates that crossed could set the copy back, and a tick taken from it would then
+// lie ahead of it, which reads as a wrap.
 uint32_t UpdateCachedTickCount();
 
 std::string FormatIPv4(std::span<const uint8_t, 4> address);

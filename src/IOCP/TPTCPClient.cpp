@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "foundation/Log.h"
-#include "platform/Clock.h"
 
 namespace NET_TOOL {
 namespace {
@@ -109,7 +108,7 @@ bool TPTCPClient::Establish() {
     }
     connected_ = true;
     receiveEnabled_ = true;
-    lastReceiveTick_ = platform::TickCount();
+    lastReceiveTick_ = GetCachedTickCount();
     return true;
 }
 
@@ -178,7 +177,7 @@ bool TPTCPClient::OnReceiveComplete(CPerHandleData& channel, Bytes data,
                                     const platform::SocketAddress&) noexcept {
     std::unique_lock lock(mutex_);
     if (!IsCurrent(channel)) return false;
-    lastReceiveTick_ = platform::TickCount();
+    lastReceiveTick_ = GetCachedTickCount();
     const bool encrypted = tlsOn_;
     lock.unlock();
 

@@ -24,7 +24,9 @@ enum class SendResult {
 };
 
 // A TCP connection with a send queue, and the polled steps that keep it alive and bring it back. It runs no
-// timer of its own; its time-outs follow platform::TickCount(). See TPObject for ownership and threads.
+// timer of its own: its keep-alive, silence and reconnect steps measure time by the cached tick
+// (GetCachedTickCount), so they stand still while nobody refreshes it; a blocking connect waits by the
+// system's clock. See TPObject for ownership and threads.
 class TPTCPClient : public TPObject {
 public:
     // A packet with this cookie goes ahead of those that wait and is never refused for a full queue.

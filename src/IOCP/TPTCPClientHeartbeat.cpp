@@ -3,7 +3,6 @@
 
 #include "IOCP/TPTCPClient.h"
 #include "foundation/Log.h"
-#include "platform/Clock.h"
 
 namespace NET_TOOL {
 namespace {
@@ -12,7 +11,7 @@ constexpr int kOrdinaryCookie = 0;
 
 // True also for what has never happened.
 bool HasElapsed(std::optional<uint32_t> since, std::chrono::milliseconds span) {
-    return !since || std::chrono::milliseconds(platform::TickCount() - *since) > span;
+    return !since || std::chrono::milliseconds(GetCachedTickCount() - *since) > span;
 }
 
 }  // namespace
@@ -49,7 +48,7 @@ TPTCPClient::Progress TPTCPClient::AdvanceConnect(uint32_t retryMs) {
 
     const auto found = std::exchange(lookup_, nullptr)->Addresses();
     untried_.assign(found.begin(), found.end());
-    attemptTick_ = platform::TickCount();
+    attemptTick_ = GetCachedTickCount();
     return ConnectNextAddress(retryMs);
 }
 
@@ -61,7 +60,7 @@ TPTCPClient::Progress TPTCPClient::ConnectNextAddress(uint32_t retryMs) {
         untried_.pop_front();
         if (!StartConnect(peer)) continue;  // say, a family that this machine has no sockets of
         started = true;
-        addressTick_ = platform::TickCount();
+        addressTick_ = GetCachedTickCount();
         const auto spent = std::chrono::milliseconds(addressTick_ - *attemptTick_);
         addressShare_ = ShareOf(std::chrono::milliseconds(retryMs) - spent, untried_.size() + 1);
 
@@ -112,7 +111,7 @@ bool TPTCPClient::Advance(const Bytes* keepAlive) {
 
 void TPTCPClient::KeepAlive(int cookie, Bytes packet) {
     if (!HasElapsed(keepAliveTick_, heartbeatInterval_)) return;
-    keepAliveTick_ = platform::TickCount();
+    keepAliveTick_ = GetCachedTickCount();
     if (!packet.empty()) SendPacket(cookie, packet);
 }
 
@@ -126,7 +125,7 @@ bool TPTCPClient::CheckSilence() {
 
 void TPTCPClient::TouchReceiveTick() {
     std::scoped_lock lock(mutex_);
-    lastReceiveTick_ = platform::TickCount();
+    lastReceiveTick_ = GetCachedTickCount();
 }
 
 bool TPTCPClient::SetHeartbeatPacket(Bytes packet, int intervalSeconds, int timeoutSeconds) {

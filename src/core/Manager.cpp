@@ -59,6 +59,9 @@ int CManager::Cleanup() {
 }
 
 bool CManager::StartAll(int workerCount) {
+    // The first links may be made before the clock thread first runs: they must not take a tick of the last
+    // run, which the next refresh would show as a silence of however long the library was stopped.
+    NET_TOOL::UpdateCachedTickCount();
     return network_->Start(workerCount) &&
            std::ranges::all_of(modules_, [](IFunMdl* module) { return module->Start() >= 0; }) &&
            eventThread_.Start("event thread", [this] { RunEvents(); }) &&

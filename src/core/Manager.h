@@ -23,7 +23,8 @@ class CDeviceFunMdl;
 // - the event thread runs the host's disconnect and event callbacks;
 // - the timer thread keeps links alive and logs in again on those that came back;
 // - the release thread closes spare links;
-// - the clock thread refreshes the cached tick count.
+// - the clock thread refreshes the cached tick count, by which the links time their keep-alives, silences and
+//   reconnects.
 class CManager {
 public:
     CManager();

@@ -31,9 +31,23 @@ const std::string kLargePacket(8 << 20, 'L');
 
 class TcpClientTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(engine_.Start(2)); }
+    void SetUp() override {
+        // As the library does at its start, so that a connection does not take the tick of an earlier test.
+        NET_TOOL::UpdateCachedTickCount();
+        ASSERT_TRUE(engine_.Start(2));
+    }
     void TearDown() override {
         for (const auto& client : clients_) client->Close();
+    }
+
+    // The polled steps go by the cached tick, which the library's clock refreshes; here the test does.
+    static bool Step(TPTCPClient& client) {
+        NET_TOOL::UpdateCachedTickCount();
+        return client.Heartbeat();
+    }
+    static bool ConnectStep(TPTCPClient& client, std::string_view host, int port) {
+        NET_TOOL::UpdateCachedTickCount();
+        return client.ConnectStep(host, port);
     }
 
     std::shared_ptr<TPTCPClient> MakeClient(RecordingListener& listener) {
@@ -155,7 +169,7 @@ TEST_F(TcpClientTest, ANameConnectsAtWhicheverOfItsAddressesAnswers) {
         expectConnected(*blocking);
 
         auto polled = MakeClient(recorder_);
-        ASSERT_TRUE(WaitUntil([&] { return polled->ConnectStep("devicename", listener.Port()); }));
+        ASSERT_TRUE(WaitUntil([&] { return ConnectStep(*polled, "devicename", listener.Port()); }));
         Peer peer = expectConnected(*polled);
 
         names.Answer({{"devicename", order == refusingFirst ? refusingLast : refusingFirst}});
@@ -163,7 +177,7 @@ TEST_F(TcpClientTest, ANameConnectsAtWhicheverOfItsAddressesAnswers) {
         const int reconnects = recorder_.Get().reconnects;
         peer.Reset();
         ASSERT_TRUE(WaitUntil([&] {
-            EXPECT_TRUE(polled->Heartbeat());
+            EXPECT_TRUE(Step(*polled));
             return recorder_.Get().reconnects == reconnects + 1;
         }));
         expectConnected(*polled);
@@ -200,7 +214,7 @@ TEST_F(TcpClientTest, TheAddressesOfANameShareTheTimeOut) {
     // The polled connect shares the time of one attempt in the same way.
     auto polled = MakeClient(recorder_);
     start = steady_clock::now();
-    ASSERT_TRUE(WaitUntil([&] { return polled->ConnectStep("answering", port); }));
+    ASSERT_TRUE(WaitUntil([&] { return ConnectStep(*polled, "answering", port); }));
     EXPECT_LT(steady_clock::now() - start, std::chrono::milliseconds(TPTCPClient::kConnectStepRetryMs));
 }
 
@@ -351,7 +365,7 @@ TEST_F(TcpClientTest, TheHeartbeatBringsALostConnectionBackAndReportsTheNextLoss
     ASSERT_TRUE(recorder_.AwaitDisconnects(1));
 
     ASSERT_TRUE(WaitUntil([&] {
-        EXPECT_TRUE(client->Heartbeat());
+        EXPECT_TRUE(Step(*client));
         return recorder_.Get().reconnects == 1;
     }));
     ASSERT_TRUE(client->IsConnected());
@@ -368,15 +382,19 @@ TEST_F(TcpClientTest, TheHeartbeatKeepsTheLinkAliveAndEndsItAfterASilence) {
     auto [client, peer] = Connected(listener);
     ASSERT_TRUE(client->SetHeartbeatPacket(AsBytes("ka"), 10, 60));
 
-    EXPECT_TRUE(client->Heartbeat());  // sends at once
+    EXPECT_TRUE(Step(*client));        // sends at once
     EXPECT_TRUE(client->Heartbeat());  // too soon
+    // For the steps, time passes only when the cached tick is refreshed.
     platform::AdvanceTickCount(10'001);
+    EXPECT_TRUE(client->Heartbeat(AsBytes("no")));
+    NET_TOOL::UpdateCachedTickCount();
     EXPECT_TRUE(client->Heartbeat(AsBytes("KA")));
     EXPECT_EQ(peer.Read(4), "kaKA");
-    EXPECT_EQ(recorder_.Get().disconnects, 0);
 
     platform::AdvanceTickCount(50'000);  // a minute since the peer was last heard
     EXPECT_TRUE(client->Heartbeat());
+    EXPECT_EQ(recorder_.Get().disconnects, 0);
+    EXPECT_TRUE(Step(*client));
     ASSERT_TRUE(recorder_.AwaitDisconnects(1));
     EXPECT_FALSE(client->IsConnected());
     EXPECT_EQ(peer.ReadEnd(), ECONNRESET);

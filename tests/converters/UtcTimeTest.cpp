@@ -1,9 +1,7 @@
 #include "converters/UtcTime.h"
 
-#include <cstdlib>
-#include <optional>
-
 #include "converters/Documents.h"
+#include "support/Locale.h"
 
 namespace velkor_test {
 namespace {
@@ -12,19 +10,8 @@ using namespace VELKOR;
 
 // Runs in a zone one hour east of UTC, and two in summer.
 class UtcTime : public testing::Test {
-protected:
-    UtcTime() {
-        if (const char* zone = std::getenv("TZ")) previous_ = zone;
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-    }
-    ~UtcTime() override {
-        previous_ ? setenv("TZ", previous_->c_str(), 1) : unsetenv("TZ");
-        tzset();
-    }
-
 private:
-    std::optional<std::string> previous_;
+    const ScopedTimeZone zone_{"CET-1CEST,M3.5.0,M10.5.0/3"};
 };
 
 TEST_F(UtcTime, BreaksSecondsDownWithoutTheZone) {

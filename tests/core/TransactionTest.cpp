@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "core/Net/TcpSocket.h"
 #include "core/Request.h"
 #include "core/Transmit.h"
 #include "exports/Export.h"
@@ -109,6 +110,25 @@ TEST_F(TransactionTest, CutsAMessageIntoChunksOfAtMost32KiB) {
             EXPECT_EQ(header.binaryLength, binarySize);
         }
     }
+}
+
+// A message that the link takes only in part is not sent, whatever it took: its reply would never come.
+TEST_F(TransactionTest, AMessageOfWhichOnePacketIsRefusedFailsToSend) {
+    const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
+    ASSERT_TRUE(held);
+    auto& link = held->Link();
+    // With the device not reading, the link's queue fills up behind what the sockets hold.
+    device.StopReading();
+    ASSERT_TRUE(link.SetSendQueueLimit(1));
+    const std::string tail(16 << 20, 'b');  // more than the sockets of both ends hold
+    EXPECT_EQ(Transmit(Request(Json::nullValue), tail)(login, kShortWait), VK_ERROR_SEND);
+
+    ASSERT_TRUE(link.SetSendQueueLimit(NET_TOOL::TPObject::kDefaultSendQueueLimit));
+    device.StopReading(false);
+    device.On(kEcho, Echo);
+    Transmit next(Request(R"({"n": 1})"_json));
+    ASSERT_EQ(next(login), VK_OK);
+    EXPECT_EQ(TryParseJsonText(next.ReplyJson()).value()["params"], R"({"n": 1})"_json);
 }
 
 TEST_F(TransactionTest, TimesOutAndDropsTheLateReply) {

@@ -168,6 +168,59 @@ TEST_F(SessionTest, HostMayLogOutFromItsCallbacks) {
     EXPECT_EQ(AskDeviceType(handle), VK_ERROR_INVALID_HANDLE);
 }
 
+// Either would wait for the thread that runs the callback, or for the clean-up that waits for it.
+TEST_F(SessionTest, NoCallbackStartsOrCleansUpTheLibrary) {
+    struct Attempt {
+        void Make() {
+            if (made) return;
+            started = VK_Startup(1);
+            startError = VK_GetLastError();
+            cleanedUp = VK_Cleanup();
+            made = true;
+        }
+        static void OnLink(VK_HANDLE, int, const char*, int, void* user) {
+            static_cast<Attempt*>(user)->Make();
+        }
+        static void OnResult(VK_HANDLE, const char*, int, VK_BOOL, const LoginOutParam*, void* user) {
+            static_cast<Attempt*>(user)->Make();
+        }
+
+        VK_BOOL started = VK_TRUE;
+        int startError = VK_OK;
+        int cleanedUp = VK_OK;
+        std::atomic<bool> made = false;
+    } fromEventThread, fromLoginThread;
+
+    LoginTo login(device);
+    login.in.onDisconnect = Attempt::OnLink;
+    login.in.user = &fromEventThread;
+    const VK_HANDLE handle = login();
+    EXPECT_EQ(ErrorOf(handle), VK_OK);
+    device.ResetConnections();
+
+    const Credentials account = device.Account();
+    auto task = Sized<StartLoginParam>();
+    task.address = device.Address();
+    task.port = device.Port();
+    task.userName = account.user.c_str();
+    task.password = account.password.c_str();
+    task.onResult = Attempt::OnResult;
+    task.resultUser = &fromLoginThread;
+    auto started = Sized<StartLoginResult>();
+    EXPECT_NE(VK_StartLogin(&task, &started), nullptr);
+
+    EXPECT_TRUE(WaitUntil([&] { return fromEventThread.made && fromLoginThread.made; }));
+    for (const Attempt* attempt : {&fromEventThread, &fromLoginThread}) {
+        EXPECT_FALSE(attempt->started);
+        EXPECT_EQ(attempt->startError, VK_ERROR_STARTUP);
+        EXPECT_EQ(attempt->cleanedUp, VK_ERROR_CLEANUP);
+    }
+    // Still started once: the link comes back, and one clean-up ends it all.
+    EXPECT_TRUE(WaitUntil([&] { return AskDeviceType(handle) == VK_OK; }));
+    EXPECT_EQ(VK_Cleanup(), VK_OK);
+    EXPECT_EQ(AskDeviceType(handle), VK_ERROR_INVALID_HANDLE);
+}
+
 TEST_F(SessionTest, ReportsCarryTheWholeAddress) {
     SimulatedDevice ipv6({.ipv6 = true});
     const NameAnswers names(NameAnswers::Table{{"devicename", {device.Address()}}});
@@ -228,6 +281,35 @@ TEST_F(SessionTest, OnlyListedHandlesAreServed) {
     EXPECT_EQ(local, 0);
 }
 
+// Two devices log in again at once. One refuses each second step, so its session sends again and again; the
+// other never answers. The silent one's wait runs out by its own sends alone.
+TEST_F(SessionTest, EachSessionTimesItsOwnReloginWait) {
+    constexpr int kReplyWaitMs = 20'000;
+    const NetworkParam network{.dwSize = offsetof(NetworkParam, connectTimeoutMs), .waitMs = kReplyWaitMs};
+    VK_SetNetworkParam(&network);
+    SimulatedDevice silent;
+    LinkReports silentReports;
+    const VK_HANDLE busyLogin = LogIn(device, reports);
+    const VK_HANDLE silentLogin = LogIn(silent, silentReports);
+    device.RefuseLogins(kDeviceWrongPassword);
+    silent.On("global.login", Reply::Silence());
+    device.ResetConnections();
+    silent.ResetConnections();
+
+    // Each send of the busy session moves the clock on by half the wait: were the time of the last send one
+    // for all sessions, the silent one's wait would start over each time.
+    size_t busySends = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        if (const size_t sends = device.Count("global.login"); sends != busySends) {
+            busySends = sends;
+            platform::AdvanceTickCount(kReplyWaitMs / 2);
+        }
+        return silent.AcceptedCount() >= 3;  // the login, the reconnection, and the one after giving up
+    }));
+    VK_Logout(busyLogin);
+    VK_Logout(silentLogin);
+}
+
 TEST_F(SessionTest, LastErrorBelongsToTheThreadAndOutlivesSuccess) {
     const VK_HANDLE login = LogIn(device, reports);
     const auto failWith = [](auto call) {
@@ -239,12 +321,13 @@ TEST_F(SessionTest, LastErrorBelongsToTheThreadAndOutlivesSuccess) {
                           })
             .get();
     };
+    // This thread's error is one of its own, whatever an earlier test of the process left.
+    VK_Logout(nullptr);
     EXPECT_EQ(failWith([] { VK_Logout(nullptr); }), std::pair(int{VK_OK}, int{VK_ERROR_INVALID_HANDLE}));
     EXPECT_EQ(failWith([] { VK_Login(nullptr, nullptr); }),
               std::pair(int{VK_OK}, int{VK_ERROR_INVALID_PARAM}));
-    EXPECT_EQ(VK_GetLastError(), VK_OK);
+    EXPECT_EQ(VK_GetLastError(), VK_ERROR_INVALID_HANDLE);
 
-    VK_Logout(nullptr);
     EXPECT_EQ(AskDeviceType(login), VK_OK);
     EXPECT_EQ(VK_GetLastError(), VK_ERROR_INVALID_HANDLE);
     VK_Logout(login);

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -38,10 +39,12 @@ TEST(Sequence, EveryRoundHandsOutEachNumberOnce) {
 }
 
 TEST(Sequence, TheSharedCounterWrapsAfterItsLast) {
-    int32_t last = 0;
-    for (int32_t i = 0; i < 0x7FFFF0; ++i) last = NextSequenceId();
+    // Other tests of this process may have drawn from the counter already, so count up to wherever it turns.
+    int32_t last = NextSequenceId();
+    int32_t next = NextSequenceId();
+    for (int32_t i = 0; next == last + 1 && i < 0x7FFFF0; ++i) last = std::exchange(next, NextSequenceId());
     EXPECT_EQ(last, 0x7FFFF0);
-    EXPECT_EQ(NextSequenceId(), 1);
+    EXPECT_EQ(next, 1);
 }
 
 TEST(ReadWriteMutex, AReadLockMayBeReleasedByAnotherThread) {

@@ -1,7 +1,10 @@
-// The host's locale, for tests that must show the library's texts do not depend on it.
+// The host's locale and time zone, for tests that must show what the library's texts and times depend on.
 #pragma once
 
 #include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 
 namespace velkor_test {
@@ -29,6 +32,25 @@ private:
     int category_;
     std::string before_;
     bool set_ = false;
+};
+
+// Sets the process's time zone (a TZ text such as "UTC0") for its lifetime, then puts back what was there.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) {
+        if (const char* before = std::getenv("TZ")) before_ = before;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+    ~ScopedTimeZone() {
+        before_ ? setenv("TZ", before_->c_str(), 1) : unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> before_;
 };
 
 }  // namespace velkor_test

@@ -10,8 +10,10 @@
 #include <velkor/records.h>
 #include <velkor/state.h>
 
+#include "foundation/NetTime.h"
 #include "support/DeviceTest.h"
 #include "support/Guarded.h"
+#include "support/Locale.h"
 
 namespace velkor_test {
 namespace {
@@ -64,6 +66,33 @@ TEST_F(RecordSetTest, ACardWithFingerprintsTakesThemAsItsTail) {
     EXPECT_EQ(insert.target.component, "RecordUpdater");
     EXPECT_EQ(result.recordNumber, 43);
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
+}
+
+// A device counts a record's time in seconds since 1970 as 32 bits hold them; any other time goes as -1.
+TEST_F(RecordSetTest, ACreateTimeOutsideThe32BitSecondsGoesAsMinusOne) {
+    const ScopedTimeZone utc("UTC0");  // the host's fields are local time
+    constexpr uint32_t kNoTime = static_cast<uint32_t>(-1);
+    const struct {
+        NetTime time;
+        uint32_t seconds;
+    } cases[] = {
+        {{.year = 1970, .month = 1, .day = 1}, 0},
+        {{.year = 2038, .month = 1, .day = 19, .hour = 3, .minute = 14, .second = 7}, INT32_MAX},
+        {{.year = 1969, .month = 12, .day = 31, .hour = 23, .minute = 59, .second = 59}, kNoTime},
+        {{.year = 1960, .month = 6, .day = 1}, kNoTime},
+        {{.year = 1901, .month = 12, .day = 13}, kNoTime},
+        {{.year = 2038, .month = 1, .day = 19, .hour = 3, .minute = 14, .second = 8}, kNoTime},
+        {{.year = 2200, .month = 1, .day = 1}, kNoTime},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(VELKOR::NetTimeToText(c.time));
+        auto card = Card("T");
+        card.createTime = c.time;
+        card.createTime.dwSize = sizeof card.createTime;
+        ASSERT_EQ(Update(VK_CONTROL_INSERT_RECORD, &card), VK_OK);
+        EXPECT_EQ(device.Last("RecordUpdater.insert").params["record"]["CreateTime"].asLargestInt(),
+                  c.seconds);
+    }
 }
 
 TEST_F(RecordSetTest, RecordsThatCannotBeSentSendNothing) {
