@@ -324,7 +324,9 @@ public:
         VK_RigisterDrawFun(
             [](VK_HANDLE, VK_HANDLE play, void*, void* user) { static_cast<Draws*>(user)->Called(play); },
             this);
-        return OpenRendered(site, host);
+        const VK_HANDLE play = OpenRendered(site, host);
+        VK_RigisterDrawFun(nullptr, nullptr);  // the play keeps its own
+        return play;
     }
 };
 
@@ -334,7 +336,9 @@ public:
         VK_SetDecCallBack([](VK_HANDLE, VK_HANDLE play, const DecodedFrame*, const DecodedFrameInfo*,
                              void* user, void*) { static_cast<Decodes*>(user)->Called(play); },
                           this, nullptr);
-        return OpenRendered(site, host);
+        const VK_HANDLE play = OpenRendered(site, host);
+        VK_SetDecCallBack(nullptr, nullptr, nullptr);  // the play keeps its own
+        return play;
     }
 };
 
