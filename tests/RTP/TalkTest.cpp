@@ -241,23 +241,34 @@ TEST_F(TalkTest, ACallbackMayLogOutWhileItsTalkStarts) {
     login = nullptr;
 }
 
-TEST_F(TalkTest, TheTalkRendererIsFedUntilTheStopAndNeverAfter) {
-    const VK_HANDLE talk = StartTalk();
-    ASSERT_NE(talk, nullptr) << VK_GetLastError();
+// The host feeds the talk's renderer from the first callback on, while the start opens the renderer, until
+// the stop gives it back for the next talk.
+TEST_F(TalkTest, TheTalkRendererIsFedFromTheFirstCallbackUntilTheStop) {
+    ActingHost host(device);
+    std::atomic<VK_HANDLE> fedTalk = nullptr;
+    host.act = [&](VK_HANDLE talk) { fedTalk = talk; };
+    std::atomic<bool> feeding = true;
+    std::atomic<int> refused = 0;
+    std::thread feeder([&] {
+        uint8_t samples[] = {1, 2, 3};
+        while (feeding) {
+            if (fedTalk && !VK_AudioDecEx(fedTalk, samples, sizeof samples)) ++refused;
+        }
+    });
     const auto inputs = [&] {
         const auto calls = play.Calls();
         return std::ranges::count_if(calls,
                                      [](const std::string& call) { return call.starts_with("InputData"); });
     };
-    std::atomic<bool> feeding = true;
-    std::thread feeder([&] {
-        uint8_t samples[] = {1, 2, 3};
-        while (feeding) VK_AudioDecEx(talk, samples, sizeof samples);
-    });
+
+    const VK_HANDLE talk = host.Start(login);
+    ASSERT_NE(talk, nullptr) << VK_GetLastError();
     EXPECT_TRUE(WaitUntil([&] { return inputs() > 10; }));
+    EXPECT_EQ(refused, 0);
     EXPECT_EQ(VK_StopTalk(talk), VK_OK);
     const auto fed = inputs();
     EXPECT_NE(StartTalk(), nullptr) << VK_GetLastError();  // may be given the same renderer
+    EXPECT_TRUE(WaitUntil([&] { return refused > 0; }));
     feeding = false;
     feeder.join();
     EXPECT_EQ(inputs(), fed);
