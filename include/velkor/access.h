@@ -259,9 +259,11 @@ typedef struct OfflineAuthInfo {
     OfflineAuthCredential credential;
 } OfflineAuthInfo;
 
-/* Runs on a library thread, which receives nothing else from the device while it runs: return soon, and do
- * not detach from here. `info` is valid during the call only. It is of the library's version, and its
- * dwSize and the credential's are left 0. */
+/* Runs on a library thread, which receives nothing else from the device while it runs: return soon. It may
+ * detach, this attachment or another, and log out; the requests that it makes of this device meanwhile are
+ * sent without waiting for their replies, and those that need one fail with VK_ERROR_TIMEOUT. `info` is
+ * valid during the call only. It is of the library's version, and its dwSize and the credential's are left
+ * 0. */
 typedef void (*SmartLockOfflineAuthCallback)(VK_HANDLE login, VK_HANDLE attachment,
                                              const OfflineAuthInfo* info, void* userData);
 

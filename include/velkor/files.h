@@ -4,8 +4,9 @@
 
 #include <velkor/base.h>
 
-/* Both callbacks run on the thread of the call that starts the transfer, before it returns. `data` is valid
- * during the call only. `reserved` is 0. */
+/* Both callbacks run on the thread of the call that starts the transfer, before it returns. Either may stop
+ * the transfer, and the other is then not called; a stop on another thread waits for a callback that is
+ * running. `data` is valid during the call only. `reserved` is 0. */
 typedef void (*FileTransferProgressCallback)(VK_HANDLE transfer, int64_t totalBytes, int64_t doneBytes,
                                              int32_t reserved, void* userData);
 typedef void (*FileDownloadDataCallback)(VK_HANDLE transfer, const void* data, int32_t length,

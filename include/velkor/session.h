@@ -73,10 +73,11 @@ VK_API VK_HANDLE VK_Login(const LoginInParam* in, LoginOutParam* out);
  * fails; the last error is then VK_ERROR_INVALID_HANDLE or VK_ERROR_CLEANUP. */
 VK_API int VK_Logout(VK_HANDLE login);
 
-/* Tells how a login task has ended. After a success `login` is a login handle like any other; after a failure
- * it is closed already. Runs once, on the login thread, possibly before VK_StartLogin has returned, and holds
- * up the other tasks meanwhile. `address` and `info` live until it returns. It may call anything but
- * VK_Startup and VK_Cleanup. */
+/* Tells how a login task has ended. After a success `login` is a login handle like any other, and a
+ * VK_Logout of it on another thread waits for this to return; after a failure it is closed already. Runs
+ * once, on the login thread, possibly before VK_StartLogin has returned, and holds up the other tasks
+ * meanwhile; not at all for a login that has been logged out before its report. `address` and `info` live
+ * until it returns. It may call anything but VK_Startup and VK_Cleanup. */
 typedef void (*LoginResultCallback)(VK_HANDLE login, const char* address, int port, VK_BOOL loggedIn,
                                     const LoginOutParam* info, void* user);
 

@@ -16,10 +16,12 @@ typedef enum TalkDataType {
     VK_TALK_VIDEO_FRAME = 3
 } TalkDataType;
 
-/* Runs on a network thread (VK_TALK_LOCAL_AUDIO: on the play library's) while the talk is open; `data`
- * lives until it returns. Audio and video frames may arrive on two threads at once. It may stop its own
- * talk, but from a state notice that stop waits out the hang-up's wait, as the device's replies are read on
- * the same thread. It must not call VK_Cleanup. */
+/* Runs on a network thread (VK_TALK_LOCAL_AUDIO: on the play library's) while the talk is open, from the
+ * talk's first request on, so possibly before VK_StartTalk has returned; `data` lives until it returns. Audio
+ * and video frames may arrive on two threads at once. It may stop its own talk or another, and log out. A
+ * state notice runs on the thread that reads the device's replies, so the requests that it makes of that
+ * device are sent without waiting for their replies, and those that need one fail with VK_ERROR_TIMEOUT.
+ * It must not call VK_Cleanup. */
 typedef void (*VK_TalkCallback)(VK_HANDLE talk, int32_t dataType, const uint8_t* data, uint32_t length,
                                 int32_t reserved, void* user);
 
@@ -113,7 +115,8 @@ typedef struct TalkControlParam {
 
 /* Calls the device and returns the talk, which lives until VK_StopTalk or the logout. Blocks for the
  * device's answers to its three requests. The media opens when the device answers the call, and its frames
- * then reach the callback. `reserved` must not be 0.
+ * then reach the callback. `reserved` must not be 0. A callback may stop the talk meanwhile: it is then
+ * hung up before this returns, and the handle that it returns is closed already.
  *
  * Fails with VK_ERROR_UNSUPPORTED when the device has no video talk, VK_ERROR_INVALID_PARAM,
  * VK_ERROR_INVALID_TYPE when the login's talk audio is not PCM, VK_ERROR_NO_AUDIO_RENDER or

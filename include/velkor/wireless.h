@@ -110,8 +110,10 @@ typedef enum WpanNotifyError {
     VK_WPAN_NOTIFY_OTHER = 2
 } WpanNotifyError;
 
-/* Runs on a library thread, which receives nothing else from the device while it runs: return soon, and do
- * not detach from here. `device` is valid during the call only; a report fills its id, type, user, enable,
+/* Runs on a library thread, which receives nothing else from the device while it runs: return soon. It may
+ * detach, this attachment or another, and log out; the requests that it makes of this device meanwhile are
+ * sent without waiting for their replies, and those that need one fail with VK_ERROR_TIMEOUT. `device` is
+ * valid during the call only; a report fills its id, type, user, enable,
  * serial number, task id and room. `error` is a WpanNotifyError. */
 typedef void (*WpanNotifyCallback)(VK_HANDLE login, VK_HANDLE attachment, const WpanDevice* device,
                                    int32_t error, void* userData);

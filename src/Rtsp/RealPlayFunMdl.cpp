@@ -9,6 +9,7 @@
 #include "foundation/Log.h"
 #include "foundation/Names.h"
 #include "foundation/Text.h"
+#include "foundation/Thread.h"
 #include "foundation/Versioned.h"
 
 namespace VELKOR {
@@ -131,9 +132,8 @@ int CRealPlayFunMdl::OnStreamData(COperateStream& /*stream*/, const StreamMediaR
         }
     }
     // Last, as the host may stop this play from here, and the record goes with it.
-    if (record->callback) {
-        record->callback(record->handle, media.data, static_cast<uint32_t>(media.length), 0, record->user);
-    }
+    CallHost("the live view's data callback", record->callback, record->handle, media.data,
+             static_cast<uint32_t>(media.length), 0, record->user);
     return 1;
 }
 

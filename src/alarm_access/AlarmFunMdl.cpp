@@ -12,6 +12,7 @@
 #include "core/Device.h"
 #include "core/Manager.h"
 #include "foundation/Log.h"
+#include "foundation/Thread.h"
 
 namespace VELKOR {
 namespace {
@@ -141,7 +142,8 @@ void CAlarmFunMdl::DispatchOneEvent() {
         queued_ = queue_.Size();
     }
     const AlarmEventInfo& info = event->record.Info();
-    if (event->login && event->callback) event->callback(event->login, info.code, &info, event->user);
+    if (event->login)
+        CallHost("the event callback", event->callback, event->login, info.code, &info, event->user);
     const bool more = Retire(event->record);
     event.reset();
     if (more || AwaitNextEvent()) Manager().SignalAlarm();

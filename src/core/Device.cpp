@@ -9,6 +9,21 @@
 namespace VELKOR {
 namespace {
 
+// The device whose messages this thread is handing over, if any.
+thread_local const CDevice* readingDevice = nullptr;
+
+// Marks this thread as the reader of a device's messages while it lives.
+class ReadingScope {
+public:
+    explicit ReadingScope(const CDevice& device) : outer_(std::exchange(readingDevice, &device)) {}
+    ~ReadingScope() { readingDevice = outer_; }
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+
+private:
+    const CDevice* const outer_;
+};
+
 // The part of `bytes` that lies between two positions, which may be beyond its end.
 Bytes Slice(Bytes bytes, size_t from, size_t to) {
     from = std::min(from, bytes.size());
@@ -23,6 +38,17 @@ CDevice::CDevice(LoginAccount account, std::shared_ptr<CTcpSocket> link, const N
 CDevice::~CDevice() { Close(); }
 
 DeviceHold CDevice::Hold() { return {shared_from_this(), holds_.Enter()}; }
+
+void CDevice::EndHolds() {
+    if (readingDevice == this) {
+        // The requests that are waiting now give up, and those still to come do not wait.
+        readerEndsHolds_ = true;
+        for (const auto& request : requests_.All()) request->Abandon();
+    }
+    holds_.Close();
+}
+
+bool CDevice::CanAwaitReplies() const { return readingDevice != this && !readerEndsHolds_; }
 
 LoginChallenge CDevice::Challenge() const {
     std::scoped_lock lock(mutex_);
@@ -103,7 +129,10 @@ void CDevice::OnLinkReconnected() {
     ++reconnections_;
 }
 
-void CDevice::DispatchDeviceMessage(Bytes frame) { VELKOR::DispatchDeviceMessage(*this, frame); }
+void CDevice::DispatchDeviceMessage(Bytes frame) {
+    const ReadingScope reading(*this);
+    VELKOR::DispatchDeviceMessage(*this, frame);
+}
 
 void CDevice::OnLinkTraffic(Bytes frame) { AddFlux(frame.size()); }
 

@@ -127,7 +127,13 @@ public:
     void ReleaseSubConnections();
 
     // Refuses new holds and waits for those of other threads.
-    void EndHolds() { holds_.Close(); }
+    void EndHolds();
+
+    // Whether a thread that waits for a reply of this device can have one before its wait is over. Not on
+    // the thread that reads the device's messages, while it hands one over: a callback of the host that runs
+    // there would wait out every request that it makes. Nor on any thread once that one waits for the
+    // device's holds to end: the requests of those who hold it would keep it waiting as long.
+    bool CanAwaitReplies() const;
     // Closes the link.
     void Close();
 
@@ -148,6 +154,7 @@ private:
     std::atomic<uint32_t> reconnections_ = 0;
     std::atomic<uint32_t> loggedInAfter_ = 0;
     std::atomic<bool> linkLost_ = false;
+    std::atomic<bool> readerEndsHolds_ = false;
 
     OperationTable<COperateCommon> requests_;       // by request id
     OperationTable<COperateNotify> notifications_;  // by callback id

@@ -223,8 +223,8 @@ void CDeviceFunMdl::ProcessDisconnect() {
     if (!session || !session->Observer().callback) return;
     if (const DeviceHold device = session->Device().Hold()) {
         const auto [callback, user] = session->Observer();
-        callback(report->login, report->kind, device->Account().address.c_str(), device->Account().port,
-                 user);
+        CallHost("the disconnect callback", callback, report->login, report->kind,
+                 device->Account().address.c_str(), device->Account().port, user);
     }
 }
 

@@ -66,6 +66,15 @@ void COperateCommon::Close() {
     onReply_ = nullptr;
 }
 
+void COperateCommon::Abandon() {
+    {
+        std::scoped_lock lock(mutex_);
+        if (status_) return;
+        status_ = VK_ERROR_TIMEOUT;
+    }
+    ended_.notify_all();
+}
+
 int COperateCommon::Wait(int waitMs) {
     std::unique_lock lock(mutex_);
     ended_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return status_.has_value(); });

@@ -63,6 +63,8 @@ public:
 
     void OnData(const Packet& packet);
     void Close() override;
+    // Ends the wait for a reply that cannot come in time, with VK_ERROR_TIMEOUT, unless it is here.
+    void Abandon();
 
     // VK_OK once the reply is whole, VK_ERROR_TIMEOUT while it is not, or why it never will be.
     int Wait(int waitMs);
@@ -117,6 +119,14 @@ public:
         std::scoped_lock lock(mutex_);
         const auto found = operations_.find(key);
         return found == operations_.end() ? nullptr : found->second;
+    }
+
+    std::vector<std::shared_ptr<Operation>> All() const {
+        std::vector<std::shared_ptr<Operation>> all;
+        std::scoped_lock lock(mutex_);
+        all.reserve(operations_.size());
+        for (const auto& entry : operations_) all.push_back(entry.second);
+        return all;
     }
 
     // Leaves the key alone if it has passed to another operation.

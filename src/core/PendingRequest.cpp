@@ -24,6 +24,11 @@ PendingRequest::~PendingRequest() {
     operation_->Close();
 }
 
+int PendingRequest::Wait(int waitMs) {
+    if (sendError_ != VK_OK) return sendError_;
+    return operation_->Wait(device_.CanAwaitReplies() ? waitMs : 0);
+}
+
 int PendingRequest::Send(uint32_t id, const Message& message) {
     id_ = id;
     return device_.Requests().Add(id, operation_) && device_.Send(id, message) ? VK_OK : VK_ERROR_SEND;

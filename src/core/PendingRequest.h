@@ -20,8 +20,9 @@ public:
     PendingRequest& operator=(const PendingRequest&) = delete;
 
     // VK_OK once the reply is here, VK_ERROR_TIMEOUT while it is not, and any other error for good.
-    // Here a wait of 0 does not wait.
-    int Wait(int waitMs) { return sendError_ != VK_OK ? sendError_ : operation_->Wait(waitMs); }
+    // Here a wait of 0 does not wait, and neither does one for a reply that cannot arrive before it is over
+    // (CDevice::CanAwaitReplies).
+    int Wait(int waitMs);
     // After Wait gave VK_OK.
     Message Reply() const { return operation_->Reply(); }
 

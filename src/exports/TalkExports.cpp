@@ -12,7 +12,11 @@ CTalkFunMdl& Talk() { return TheLibrary().talk; }
 }  // namespace
 
 VK_HANDLE VK_StartTalk(VK_HANDLE login, const StartTalkParam* param, int32_t reserved) {
-    return OpenOnDevice(login, [&](CDevice& device) { return Talk().StartTalk(device, param, reserved); });
+    return AsHandle([&]() -> HandleOrError {
+        DeviceHold device = HoldDevice(login);
+        if (!device) return VK_ERROR_INVALID_HANDLE;
+        return Talk().StartTalk(std::move(device), param, reserved);
+    });
 }
 
 VK_BOOL VK_SendTalkData(VK_HANDLE talk, const TalkDataParam* param) {

@@ -26,6 +26,13 @@ bool RunGuarded(const char* where, Step&& step) noexcept {
     }
 }
 
+// Calls a callback of the host, unless it is null. What it throws is logged and goes no further: the thread
+// that calls it carries on as if it had returned, so that one failing callback stops nothing else.
+template <class Callback, class... Args>
+void CallHost(const char* which, Callback callback, Args&&... args) noexcept {
+    if (callback) RunGuarded(which, [&] { callback(std::forward<Args>(args)...); });
+}
+
 // Owns one thread at a time, and never kills it: the owner tells the routine to end, then joins. Every
 // operation may be called from any thread.
 class COSThread {

@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <random>
 #include <thread>
 
@@ -170,6 +173,105 @@ TEST_F(TalkTest, AStatePushedBeforeTheAttachReplyArrives) {
     });
     ASSERT_NE(StartTalk(), nullptr) << VK_GetLastError();
     EXPECT_TRUE(WaitUntil([&] { return Of(VK_TALK_STATE).size() == 1; }));
+}
+
+// A host whose talk callback acts on the talk at its first state, which the device pushes before it answers
+// the attach, so that it comes while the start waits.
+class ActingHost {
+public:
+    explicit ActingHost(SimulatedDevice& device) {
+        device.On("VideoTalkPeer.attachState", [&device](const ReceivedRequest& attach) {
+            const uint32_t proc = attach.params["proc"].asUInt();
+            device.Push(CallbackPush("client.notifyTalkState", proc, R"({"state": {"State": "Ringing"}})"));
+            return Reply::Success();
+        });
+    }
+
+    // Without a reply of the device, it waits longer than patience.
+    VK_HANDLE Start(VK_HANDLE login) {
+        auto param = Sized<StartTalkParam>();
+        param.rtpPortBase = UdpEndpoint::FreePortPair();
+        param.callback = [](VK_HANDLE talk, int32_t type, const uint8_t*, uint32_t, int32_t, void* user) {
+            auto& self = *static_cast<ActingHost*>(user);
+            if (type == VK_TALK_STATE && !self.acted_.exchange(true)) self.act(talk);
+        };
+        param.user = this;
+        param.waitMs = static_cast<int32_t>(std::chrono::milliseconds(2 * kPatience).count());
+        return VK_StartTalk(login, &param, 1);
+    }
+
+    std::function<void(VK_HANDLE talk)> act;
+
+private:
+    std::atomic<bool> acted_ = false;
+};
+
+TEST_F(TalkTest, ATalkServesItsCallbacksWhileItStarts) {
+    ActingHost host(device);
+    std::atomic<int> sent = 1, stopped = 1;
+    host.act = [&](VK_HANDLE talk) {
+        sent = ErrorOf(Send(talk, "early"));
+        stopped = VK_StopTalk(talk);
+    };
+    const VK_HANDLE talk = host.Start(login);
+    ASSERT_NE(talk, nullptr) << VK_GetLastError();
+    EXPECT_EQ(sent, VK_ERROR_TALK_NOT_OPEN);
+    EXPECT_EQ(stopped, VK_OK);
+
+    // The start has ended the talk that its callback stopped, once it had been invited.
+    EXPECT_EQ(device.Count("VideoTalkPeer.hangup"), 1u);
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+    EXPECT_EQ(VK_StopTalk(talk), VK_ERROR_INVALID_HANDLE);
+    EXPECT_NE(StartTalk(), nullptr) << VK_GetLastError();  // the local renderer was closed
+}
+
+TEST_F(TalkTest, ACallbackMayLogOutWhileItsTalkStarts) {
+    ActingHost host(device);
+    std::atomic<bool> loggedOut = false;
+    host.act = [&](VK_HANDLE) {
+        VK_Logout(login);
+        loggedOut = true;
+    };
+    auto starting = std::async(std::launch::async, [&] { return ErrorOf(host.Start(login)); });
+    ASSERT_TRUE(WaitUntil([&] { return loggedOut.load(); }));
+    // Its attach could not be answered before the logout.
+    EXPECT_EQ(starting.get(), VK_ERROR_TIMEOUT);
+    EXPECT_EQ(device.Count("VideoTalkPeer.destroy"), 1u);
+    EXPECT_TRUE(WaitUntil([&] { return device.Sessions().empty(); }));
+    login = nullptr;
+}
+
+// The host feeds the talk's renderer from the first callback on, while the start opens the renderer, until
+// the stop gives it back for the next talk.
+TEST_F(TalkTest, TheTalkRendererIsFedFromTheFirstCallbackUntilTheStop) {
+    ActingHost host(device);
+    std::atomic<VK_HANDLE> fedTalk = nullptr;
+    host.act = [&](VK_HANDLE talk) { fedTalk = talk; };
+    std::atomic<bool> feeding = true;
+    std::atomic<int> refused = 0;
+    std::thread feeder([&] {
+        uint8_t samples[] = {1, 2, 3};
+        while (feeding) {
+            if (fedTalk && !VK_AudioDecEx(fedTalk, samples, sizeof samples)) ++refused;
+        }
+    });
+    const auto inputs = [&] {
+        const auto calls = play.Calls();
+        return std::ranges::count_if(calls,
+                                     [](const std::string& call) { return call.starts_with("InputData"); });
+    };
+
+    const VK_HANDLE talk = host.Start(login);
+    ASSERT_NE(talk, nullptr) << VK_GetLastError();
+    EXPECT_TRUE(WaitUntil([&] { return inputs() > 10; }));
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(VK_StopTalk(talk), VK_OK);
+    const auto fed = inputs();
+    EXPECT_NE(StartTalk(), nullptr) << VK_GetLastError();  // may be given the same renderer
+    EXPECT_TRUE(WaitUntil([&] { return refused > 0; }));
+    feeding = false;
+    feeder.join();
+    EXPECT_EQ(inputs(), fed);
 }
 
 TEST_F(TalkTest, AudioFromTheDeviceArrivesAsQzavFramesFromItsAddressAndSourceOnly) {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -290,6 +291,23 @@ TEST_F(LogTest, ClosingWaitsForACallbackThatLogs) {
     const int after = calls;
     LOG_INFO("after closing");
     EXPECT_EQ(calls, after) << "no callback after the close";
+}
+
+TEST_F(LogTest, ACallbackThatThrowsGetsTheNextLine) {
+    Delivered delivered;
+    LogOpenParams params = Params();
+    params.callback = [&](uint32_t, std::string_view line) {
+        {
+            std::scoped_lock lock(delivered.mutex);
+            delivered.lines.emplace_back(line);
+        }
+        throw std::runtime_error("the host's callback fails");
+    };
+    ASSERT_EQ(OpenLog(params), kLogOpened);
+    LOG_INFO("first");
+    ASSERT_TRUE(WaitUntil([&] { return delivered.LastHas("]first"); }));
+    LOG_INFO("second");
+    EXPECT_TRUE(WaitUntil([&] { return delivered.LastHas("]second"); }));
 }
 
 TEST_F(LogTest, AJoinThatOutlastsItsPatienceIsLoggedAndGoesOnWaiting) {

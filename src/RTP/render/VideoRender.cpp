@@ -4,6 +4,7 @@
 
 #include "RTP/render/PlayLibrary.h"
 #include "foundation/Log.h"
+#include "foundation/Thread.h"
 
 namespace VELKOR {
 namespace {
@@ -291,14 +292,15 @@ void CVideoRender::OnDecode(int32_t port, const PlayFrame* frame, const PlayFram
     if (!set.callback || !set.device || !set.stream || !frame || !info) return;
     const DecodedFrame hostFrame = ToHost(*frame);
     const DecodedFrameInfo hostInfo = ToHost(*info);
-    set.callback(set.device, set.stream, &hostFrame, &hostInfo, set.user, set.extra);
+    CallHost("the decode callback", set.callback, set.device, set.stream, &hostFrame, &hostInfo, set.user,
+             set.extra);
 }
 
 void CVideoRender::OnDraw(int32_t port, void* context, void* self) {
     auto* render = static_cast<CVideoRender*>(self);
     if (!render || port != render->port_) return;
     const auto set = CopyUnder(render->callbackMutex_, render->draw_);
-    if (set.callback) set.callback(set.device, set.stream, context, set.user);
+    CallHost("the draw callback", set.callback, set.device, set.stream, context, set.user);
 }
 
 }  // namespace VELKOR

@@ -42,10 +42,39 @@ std::string LocalMediaAddress(CDevice& device, const StartTalkParam& param) {
 TalkSession::TalkSession(CDevice& device, VK_TalkCallback callback, void* user)
     : device_(device.shared_from_this()), handle_(NewHandle()), callback_(callback), user_(user) {}
 
-void TalkSession::Notify(TalkDataType type, Bytes data) const {
-    if (callback_) {
-        callback_(handle_, type, data.data(), static_cast<uint32_t>(data.size()), 0, user_);
+void TalkSession::Notify(TalkDataType type, Bytes data) {
+    if (const auto pass = calls_.Enter()) {
+        CallHost("the talk callback", callback_, handle_, type, data.data(),
+                 static_cast<uint32_t>(data.size()), 0, user_);
     }
+}
+
+bool TalkSession::EndStart() {
+    std::scoped_lock lock(mutex_);
+    starting_ = false;
+    return !stopped_;
+}
+
+bool TalkSession::MayEnd() {
+    std::scoped_lock lock(mutex_);
+    stopped_ = true;
+    return !starting_;
+}
+
+void TalkSession::SetRender(std::shared_ptr<CVideoRender> render) {
+    std::scoped_lock lock(mutex_);
+    render_ = std::move(render);
+}
+
+std::shared_ptr<CVideoRender> TalkSession::TakeRender() {
+    std::scoped_lock lock(mutex_);
+    return std::exchange(render_, nullptr);
+}
+
+void TalkSession::Render(Bytes data) {
+    // Under the lock: a renderer that has been given back may be another play's by now.
+    std::scoped_lock lock(mutex_);
+    if (render_) render_->InputData(data);
 }
 
 void TalkSession::OnState(const TalkStateInfo& info) {
@@ -67,7 +96,7 @@ int CTalkFunMdl::Start() {
 }
 
 int CTalkFunMdl::Stop() {
-    for (const auto& session : sessions_.TakeAll()) EndSession(*session, kDefaultWait);
+    for (const auto& session : sessions_.TakeAll()) EndTalk(*session);
     CloseLocalRender();
     std::vector<std::shared_ptr<TalkSession>> members;
     {
@@ -92,9 +121,9 @@ int CTalkFunMdl::Stop() {
 }
 
 int CTalkFunMdl::ReleaseDevice(CDevice& device) {
-    const auto sessions = sessions_.TakeAllOf(device);
-    for (const auto& session : sessions) EndSession(*session, kDefaultWait);
-    if (!sessions.empty()) CloseLocalRender();
+    bool ended = false;
+    for (const auto& session : sessions_.TakeAllOf(device)) ended |= EndTalk(*session);
+    if (ended) CloseLocalRender();
     std::vector<std::shared_ptr<TalkSession>> members;
     {
         std::scoped_lock lock(broadcast_.mutex);
@@ -147,7 +176,9 @@ void CTalkFunMdl::CloseLocalRender() {
     }
 }
 
-HandleOrError CTalkFunMdl::StartTalk(CDevice& device, const StartTalkParam* in, int32_t reserved) {
+HandleOrError CTalkFunMdl::StartTalk(DeviceHold held, const StartTalkParam* in, int32_t reserved) {
+    std::optional<DeviceHold> hold(std::move(held));
+    CDevice& device = **hold;
     if (!IsMethodSupported(device, kInviteMethod, kDefaultWait)) return VK_ERROR_UNSUPPORTED;
     // A structure too short to name its channel would call channel 0.
     if (!in || !Covers(*in, &StartTalkParam::channel) || reserved == 0) return VK_ERROR_INVALID_PARAM;
@@ -168,9 +199,12 @@ HandleOrError CTalkFunMdl::StartTalk(CDevice& device, const StartTalkParam* in, 
     auto session = std::make_shared<TalkSession>(device, param.callback, param.user);
     session->media = CRTPUdpMediaTransmiter::Create(Manager().Network(), true, true, device.PeerAddress());
     session->media->SetLocalPorts({.audio = param.rtpPortBase, .video = param.rtpPortBase + 1});
-    session->media->SetFrameSink([talk = session.get()](Bytes frame, bool isAudio) {
-        talk->Notify(isAudio ? VK_TALK_AUDIO_FRAME : VK_TALK_VIDEO_FRAME, frame);
+    session->media->SetFrameSink([weak = std::weak_ptr(session)](Bytes frame, bool isAudio) {
+        if (const auto talk = weak.lock())
+            talk->Notify(isAudio ? VK_TALK_AUDIO_FRAME : VK_TALK_VIDEO_FRAME, frame);
     });
+    // Its callbacks carry the handle from the first request on, and a logout must find it.
+    sessions_.Add(session->Handle(), session);
 
     const int error = [&]() -> int {
         session->peer = OpenVideoTalkPeer(device, param.channel, param.waitMs);
@@ -188,16 +222,30 @@ HandleOrError CTalkFunMdl::StartTalk(CDevice& device, const StartTalkParam* in, 
         if (const int failure = session->peer.Send(invite, param.waitMs)) return failure;
 
         if (!formats.withLocalAudio) return VK_OK;
-        session->render = renders_.GetRender(param.window ? param.window : NoWindow());
-        if (!session->render) return VK_ERROR_NO_RENDER;
-        return session->render->Open(StreamMode::kLive, RenderType::kTalk) ? VK_OK : VK_ERROR_OPEN_RENDER;
+        auto render = renders_.GetRender(param.window ? param.window : NoWindow());
+        if (!render) return VK_ERROR_NO_RENDER;
+        session->SetRender(render);
+        return render->Open(StreamMode::kLive, RenderType::kTalk) ? VK_OK : VK_ERROR_OPEN_RENDER;
     }();
-    if (error != VK_OK) {
-        EndSession(*session, std::nullopt);
-        if (formats.withLocalAudio) CloseLocalRender();
-        return error;
+    // From now on, whoever takes the talk out of the list ends it. A stop that did so meanwhile has left the
+    // end to this thread.
+    const bool stopped = !session->EndStart();
+    if (!stopped && error == VK_OK) return session->Handle();
+
+    // The talk's callbacks may be logging out, which waits for this call's hold.
+    hold.reset();
+    std::shared_ptr<TalkSession> ending = stopped ? session : nullptr;
+    if (!stopped) {
+        // A logout under way finds the talk in the list, and ends it while the device still listens.
+        if (const DeviceHold stillIn = device.Hold()) ending = sessions_.Take(session->Handle());
     }
-    sessions_.Add(session->Handle(), session);
+    if (ending) {
+        ending->EndCalls();
+        const DeviceHold stillIn = device.Hold();
+        EndSession(*ending, error == VK_OK ? std::optional(kDefaultWait) : std::nullopt);
+        if (formats.withLocalAudio) CloseLocalRender();
+    }
+    if (error != VK_OK) return error;
     return session->Handle();
 }
 
@@ -205,9 +253,11 @@ int CTalkFunMdl::Attach(TalkSession& session, int waitMs) {
     // Routed before the attach goes out, as the device may push at once.
     CReqVideoTalkPeerAttachState attach(session.peer.Id());
     session.proc = attach.Proc();
-    session.states = Subscriber::ForCallback(session.Device(), session.proc, [&session](const Push& push) {
+    const std::weak_ptr<TalkSession> weak = session.weak_from_this();
+    session.states = Subscriber::ForCallback(session.Device(), session.proc, [weak](const Push& push) {
         TalkStateInfo info;
-        if (CReqVideoTalkPeerNotifyState::Decode(push.root, info) == VK_OK) session.OnState(info);
+        if (CReqVideoTalkPeerNotifyState::Decode(push.root, info) != VK_OK) return;
+        if (const auto talk = weak.lock()) talk->OnState(info);
     });
     if (!session.states) return VK_ERROR_SEND;
 
@@ -232,10 +282,18 @@ void CTalkFunMdl::EndSession(TalkSession& session, std::optional<int> hangUpWait
     session.peer = DeviceObject();  // destroyed with a wait of 1 ms
     session.states.Close();
     if (session.media) session.media->Close();
-    if (session.render) {
-        session.render->Close();
-        renders_.ReleaseRender(std::exchange(session.render, nullptr));
+    if (const auto render = session.TakeRender()) {
+        render->Close();
+        renders_.ReleaseRender(render);
     }
+}
+
+bool CTalkFunMdl::EndTalk(TalkSession& session) {
+    // First, as a callback that is running may be logging out, and a logout waits for the device's holds.
+    session.EndCalls();
+    if (!session.MayEnd()) return false;
+    EndSession(session, kDefaultWait);
+    return true;
 }
 
 int CTalkFunMdl::SendTalkData(VK_HANDLE talk, const TalkDataParam* in) {
@@ -251,10 +309,11 @@ int CTalkFunMdl::SendTalkData(VK_HANDLE talk, const TalkDataParam* in) {
 int CTalkFunMdl::StopTalk(VK_HANDLE talk) {
     const auto session = talk ? sessions_.Take(talk) : nullptr;
     if (!session) return VK_ERROR_INVALID_HANDLE;
-    // A logout meanwhile no longer finds the talk, so it waits for the hang-up to go out.
+    // A logout meanwhile no longer finds the talk, so it waits for the hang-up to go out. Taken once the
+    // callbacks are over, as one that is running may be logging out.
+    session->EndCalls();
     const DeviceHold hold = session->Device().Hold();
-    EndSession(*session, kDefaultWait);
-    CloseLocalRender();  // the one renderer serves every talk
+    if (EndTalk(*session)) CloseLocalRender();  // the one renderer serves every talk
     return VK_OK;
 }
 
@@ -350,7 +409,7 @@ int CTalkFunMdl::AudioDecEx(VK_HANDLE talk, uint8_t* data, uint32_t length) {
     }
     const auto session = sessions_.Find(talk);
     if (!session) return VK_ERROR_INVALID_HANDLE;
-    if (session->render) session->render->InputData({data, length});
+    session->Render({data, length});
     return VK_OK;
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/JsonFields.h"
 #include "foundation/NameTable.h"
 #include "foundation/NetTime.h"
+#include "foundation/Thread.h"
 
 namespace VELKOR {
 namespace {
@@ -114,7 +115,9 @@ int CAccessFunMdl::OnSmartLockNotify(const Push& push, VK_HANDLE login, VK_HANDL
     // The report goes out without sizes, its own and the credential's: only what the push says is filled.
     OfflineAuthInfo info{};
     const int result = ReadOfflineAuthPush(push.root, info);
-    if (result == VK_OK && param.callback) param.callback(login, attachment, &info, param.userData);
+    if (result == VK_OK)
+        CallHost("the offline authorisation callback", param.callback, login, attachment, &info,
+                 param.userData);
     return result;
 }
 

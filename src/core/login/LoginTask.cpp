@@ -112,9 +112,13 @@ LoginTask::Status LoginTask::Fail(int32_t loginError) {
 }
 
 void LoginTask::Report(bool loggedIn) const {
+    // Held, so that a logout on another thread waits for the report; a session that has been logged out
+    // already is not reported.
+    const DeviceHold hold = loggedIn ? Device().Hold() : DeviceHold();
+    if (loggedIn && !hold) return;
     const LoginAccount& account = Device().Account();
-    if (onResult_)
-        onResult_(Device().Handle(), account.address.c_str(), account.port, loggedIn, &info_, user_);
+    CallHost("the login result callback", onResult_, Device().Handle(), account.address.c_str(), account.port,
+             loggedIn ? VK_TRUE : VK_FALSE, &info_, user_);
 }
 
 void LoginTask::Abandon() {

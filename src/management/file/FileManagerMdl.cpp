@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/Device.h"
+#include "foundation/Gate.h"
 #include "foundation/JsonFields.h"
+#include "foundation/Thread.h"
 #include "management/file/FileRequests.h"
 
 namespace VELKOR {
@@ -18,6 +20,15 @@ public:
     CDevice& Device() const { return *device_; }
     uint32_t ObjectId() const { return object_.Id(); }
 
+    // Calls the host with this transfer's handle first, until the transfer is stopped.
+    template <class Callback, class... Args>
+    void Notify(Callback callback, Args... args) {
+        if (const auto pass = calls_.Enter())
+            CallHost("a file transfer callback", callback, handle_, args...);
+    }
+    // Once this returns, the host's callbacks are not running on another thread, and are not called again.
+    void EndCalls() { calls_.Close(); }
+
     FileDownloadDataCallback dataCallback = nullptr;
     void* dataUserData = nullptr;
 
@@ -25,7 +36,16 @@ private:
     const VK_HANDLE handle_;
     const std::shared_ptr<CDevice> device_;  // first, as the object needs it
     DeviceObject object_;
+    Gate calls_;
 };
+
+namespace {
+
+void EndTransfers(std::span<const std::shared_ptr<FileTransferTask>> tasks) {
+    for (const auto& task : tasks) task->EndCalls();
+}
+
+}  // namespace
 
 CFileManagerMdl::CFileManagerMdl(CManager& manager) : IFunMdl(manager) {}
 
@@ -36,12 +56,12 @@ DeviceObject CFileManagerMdl::CreateInstance(CDevice& device) {
 }
 
 int CFileManagerMdl::Stop() {
-    tasks_.TakeAll();
+    EndTransfers(tasks_.TakeAll());
     return VK_OK;
 }
 
 int CFileManagerMdl::ReleaseDevice(CDevice& device) {
-    tasks_.TakeAllOf(device);
+    EndTransfers(tasks_.TakeAllOf(device));
     return VK_OK;
 }
 
@@ -58,9 +78,10 @@ HandleOrError CFileManagerMdl::StartUpLoadFile(CDevice& device, const UploadFile
     if (const int error = object.Send(request, waitMs, file)) return error;
 
     const VK_HANDLE handle = NewHandle();
-    tasks_.Add(handle, std::make_shared<FileTransferTask>(handle, device, std::move(object)));
-    if (upload.progress)
-        upload.progress(handle, upload.dataLength, upload.dataLength, 0, upload.progressUserData);
+    const auto task = std::make_shared<FileTransferTask>(handle, device, std::move(object));
+    tasks_.Add(handle, task);
+    task->Notify(upload.progress, int64_t{upload.dataLength}, int64_t{upload.dataLength}, 0,
+                 upload.progressUserData);
     return handle;
 }
 
@@ -80,18 +101,22 @@ HandleOrError CFileManagerMdl::StartDownLoadFile(CDevice& device, const Download
     if (std::ssize(file) < request.FileLength() || file.size() > INT32_MAX) return VK_ERROR_BAD_REPLY;
 
     const VK_HANDLE handle = NewHandle();
-    auto task = std::make_shared<FileTransferTask>(handle, device, std::move(object));
+    const auto task = std::make_shared<FileTransferTask>(handle, device, std::move(object));
     task->dataCallback = download.data;
     task->dataUserData = download.dataUserData;
-    tasks_.Add(handle, std::move(task));
+    tasks_.Add(handle, task);
+    // Either callback may stop the transfer, and the other is not called then.
     const auto length = static_cast<int32_t>(file.size());
-    if (download.data) download.data(handle, file.data(), length, 0, download.dataUserData);
-    if (download.progress) download.progress(handle, length, length, 0, download.progressUserData);
+    task->Notify(download.data, static_cast<const void*>(file.data()), length, 0, download.dataUserData);
+    task->Notify(download.progress, int64_t{length}, int64_t{length}, 0, download.progressUserData);
     return handle;
 }
 
 int CFileManagerMdl::StopTransfer(VK_HANDLE transfer) {
-    return tasks_.Take(transfer) ? VK_OK : VK_ERROR_INVALID_HANDLE;
+    const auto task = tasks_.Take(transfer);
+    if (!task) return VK_ERROR_INVALID_HANDLE;
+    task->EndCalls();
+    return VK_OK;
 }
 
 int CFileManagerMdl::OnTransferData(uint32_t objectId, Bytes data) {
@@ -99,8 +124,8 @@ int CFileManagerMdl::OnTransferData(uint32_t objectId, Bytes data) {
     for (const auto& task : tasks_.All()) {
         if (task->ObjectId() != objectId) continue;
         if (!task->dataCallback) return VK_ERROR_FAILED;
-        task->dataCallback(task->Handle(), data.data(), static_cast<int32_t>(data.size()), 0,
-                           task->dataUserData);
+        task->Notify(task->dataCallback, static_cast<const void*>(data.data()),
+                     static_cast<int32_t>(data.size()), 0, task->dataUserData);
         return VK_OK;
     }
     return VK_ERROR_FAILED;

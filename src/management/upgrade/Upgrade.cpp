@@ -114,7 +114,7 @@ int CControlFunMdl::UpgradeSendFile(CDevice& device, const char* path, uint32_t 
         progress.total = static_cast<uint32_t>(file->Size());
         progress.sent = static_cast<uint32_t>(sent);
         progress.percent = static_cast<int32_t>(sent * 100 / file->Size());
-        callback(device.Handle(), &progress, userData);
+        CallHost("the upgrade callback", callback, device.Handle(), &progress, userData);
     };
     int result = VK_OK;
     while (result == VK_OK && !file->AtEnd()) {

@@ -38,7 +38,7 @@ int32_t UpgradeHandle::Report(uint32_t size, int32_t state, int32_t percent, uin
     progress.total = fileSize_;
     progress.sent = sent;
     progress.upgrade = handle_;
-    callback_(device_->Handle(), &progress, userData_);
+    CallHost("the upgrade callback", callback_, device_->Handle(), &progress, userData_);
     return progress.state;
 }
 

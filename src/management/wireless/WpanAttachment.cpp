@@ -6,6 +6,7 @@
 
 #include "core/Device.h"
 #include "foundation/Log.h"
+#include "foundation/Thread.h"
 #include "management/control/ControlFunMdl.h"
 #include "management/wireless/WpanRequests.h"
 
@@ -65,8 +66,9 @@ private:
         if (!ParseJson(json, root)) return;
         auto device = MakeVersioned<WpanDevice>();
         int32_t error = VK_WPAN_NOTIFY_OK;
-        if (ReadWpanPush(root, device, error) == VK_OK && callback_)
-            callback_(login_, attachment_, &device, error, userData_);
+        if (ReadWpanPush(root, device, error) == VK_OK)
+            CallHost("the wireless report callback", callback_, login_, attachment_, &device, error,
+                     userData_);
     }
 
     VK_HANDLE login_;

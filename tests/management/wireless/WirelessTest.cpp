@@ -1,5 +1,8 @@
 // Low-rate wireless peripherals: control, state, capabilities and reports, against the simulated device.
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <vector>
 
@@ -346,6 +349,66 @@ TEST_F(WirelessTest, AnAttachThatFailsLeavesNothing) {
     EXPECT_EQ(device.Count("LowRateWPAN.detach"), 1U);
     EXPECT_TRUE(WaitUntil([&] { return device.LiveObjects().empty(); }));
     EXPECT_EQ(ErrorOf(VK_DetachLowRateWPAN(first)), VK_ERROR_INVALID_HANDLE);
+}
+
+// A report's callback runs on the thread that reads the device's answers, which cannot arrive before it
+// returns. What it asks of the device does not wait for them, and the device's wait is longer than patience
+// here.
+class ClosingReportTest : public WirelessTest {
+protected:
+    ClosingReportTest() {
+        const NetworkParam longWait{
+            .dwSize = offsetof(NetworkParam, connectTimeoutMs),
+            .waitMs = static_cast<int32_t>(std::chrono::milliseconds(2 * kPatience).count())};
+        VK_SetNetworkParam(&longWait);
+    }
+
+    // The closing callback has returned.
+    bool AttachAndReport(void (*close)(VK_HANDLE login, VK_HANDLE attachment)) {
+        close_ = close;
+        const WpanAttachParam param{sizeof param, OnClosingReport, this};
+        auto out = Sized<SizeOnlyParam>();
+        if (!VK_AttachLowRateWPAN(login, &param, &out, kWait)) return false;
+        device.Push(SidPush(kPush, kSid, "{}"));
+        return WaitUntil([&] { return closed_.load(); });
+    }
+
+private:
+    static void OnClosingReport(VK_HANDLE login, VK_HANDLE attachment, const WpanDevice*, int32_t,
+                                void* user) {
+        auto& self = *static_cast<ClosingReportTest*>(user);
+        self.close_(login, attachment);
+        self.closed_ = true;
+    }
+
+    void (*close_)(VK_HANDLE, VK_HANDLE) = nullptr;
+    std::atomic<bool> closed_ = false;
+};
+
+TEST_F(ClosingReportTest, AReportMayDetachItsAttachment) {
+    device.On("LowRateWPAN.detach", Reply::Success().Held());
+    ASSERT_TRUE(AttachAndReport([](VK_HANDLE, VK_HANDLE attachment) { VK_DetachLowRateWPAN(attachment); }));
+    EXPECT_TRUE(device.WaitFor("LowRateWPAN.destroy"));
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+    device.ReleaseHeld();
+}
+
+TEST_F(ClosingReportTest, AReportMayLogOutWhileAnotherCallWaitsForTheDevice) {
+    device.On("magicBox.getDeviceType", Reply::Success().Held());
+    auto asking = std::async(std::launch::async, [&] {
+        const std::string json = R"({"method": "magicBox.getDeviceType"})";
+        const TransmitInParam in{sizeof in, json.c_str(), static_cast<int32_t>(json.size()), nullptr, 0, 0};
+        char reply[256];
+        TransmitOutParam out{sizeof out, reply, sizeof reply, 0, 0};
+        return ErrorOf(VK_TransmitInfo(login, &in, &out, 0));  // for the device's wait
+    });
+    ASSERT_TRUE(device.WaitFor("magicBox.getDeviceType"));
+    ASSERT_TRUE(AttachAndReport([](VK_HANDLE own, VK_HANDLE) { VK_Logout(own); }));
+    EXPECT_EQ(asking.get(), VK_ERROR_TIMEOUT);  // its answer could not be read before the logout
+    EXPECT_TRUE(device.WaitFor("global.logout"));
+    EXPECT_THAT(device.LiveObjects(), IsEmpty());
+    login = nullptr;
+    device.ReleaseHeld();
 }
 
 TEST_F(WirelessTest, WithoutACallbackReportsAreDropped) {
