@@ -1,9 +1,11 @@
 // What a reply may cost. A device may send any number of elements in a list, each as small as "{}", and a
 // record that one element fills may be ten thousand times its size. However a reply is made up, reading it
-// takes no more than kBytesPerReplyByte for each of its bytes, plus what the host's own buffers hold, plus a
-// fixed kFixedBytes for the call itself. Every request class that reads a list is weighed: those that other
-// code may make through their reader, and the rest, and the calls that decide how many records the host can
-// take, through the exports against the simulated device.
+// takes no more than its parsed document, plus kBytesPerReplyByte for each of its bytes, plus what the host's
+// own buffers hold, plus a fixed kFixedBytes for the call itself. The document is weighed beside the reply,
+// as it is the parser's and not the readers' to make smaller: up to 68 bytes for each byte of the text, for
+// arrays nested in arrays. Every request class that reads a list is weighed: those that other code may make
+// through their reader, and the rest, and the calls that decide how many records the host can take, through
+// the exports against the simulated device.
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -39,14 +41,16 @@
 namespace velkor_test {
 namespace {
 
-// The parsed document alone takes up to 46 bytes for each byte of the text (a list of "0" elements), so
-// this leaves the readers about what the text itself takes.
-constexpr size_t kBytesPerReplyByte = 64;
+// Beside the document: about what the text itself takes, and twice over a list of names, each kept as a
+// string of a few dozen bytes.
+constexpr size_t kBytesPerReplyByte = 16;
 constexpr size_t kFixedBytes = 64 * 1024;
 // 40,000 elements of "{}".
 constexpr size_t kReplyBytes = 120'000;
 // How many records the host has room for.
 constexpr int32_t kRoom = 4;
+// Deep enough for most of the depth that the parser takes, with room for the levels of a reply around it.
+constexpr size_t kNesting = 200;
 
 // A list of about `bytes` bytes, and how many elements it has.
 struct List {
@@ -67,6 +71,8 @@ const Shape kShapes[] = {
     {"texts", [](size_t) { return std::string(R"("")"); }, '[', ']'},
     {"lists", [](size_t) { return std::string("[]"); }, '[', ']'},
     {"members", [](size_t index) { return '"' + std::to_string(index) + R"(":0)"; }, '{', '}'},
+    // Each level is a value of its own, and a styled text indents each by its depth.
+    {"nested", [](size_t) { return std::string(kNesting, '[') + std::string(kNesting, ']'); }, '[', ']'},
 };
 
 List ListOf(const Shape& shape, size_t bytes) {
@@ -139,11 +145,21 @@ Weight Weigh(Call call) {
     return {count.Peak(), count.Total()};
 }
 
-void ExpectLight(const Weight& weight, size_t replyBytes, size_t hostBytes) {
-    const size_t budget = kBytesPerReplyByte * replyBytes + hostBytes + kFixedBytes;
-    EXPECT_LE(weight.peak, budget) << "a reply of " << replyBytes << " bytes took " << weight.peak
-                                   << " at once (" << weight.total << " in all), where the host holds "
-                                   << hostBytes;
+// What parsing the text takes at its peak.
+size_t DocumentOf(std::string_view text) {
+    return Weigh([&] {
+               Json::Value document;
+               (void)VELKOR::ParseJson(text, document);
+           })
+        .peak;
+}
+
+void ExpectLight(const Weight& weight, std::string_view reply, size_t hostBytes) {
+    const size_t document = DocumentOf(reply);
+    const size_t budget = document + kBytesPerReplyByte * reply.size() + hostBytes + kFixedBytes;
+    EXPECT_LE(weight.peak, budget) << "a reply of " << reply.size() << " bytes, whose document takes "
+                                   << document << ", took " << weight.peak << " at once (" << weight.total
+                                   << " in all), where the host holds " << hostBytes;
 }
 
 class ReplyWeightTest : public DeviceTest {
@@ -194,6 +210,8 @@ const ReaderRow kReaders[] = {
      Make<VELKOR::CReqFileManagerFileNames>("/", kRoom), kRoomFor<RemoteFileInfo>},
     {"LogPage", R"({"result": true, "params": {"items": @}})", Make<VELKOR::CReqQueryLog>(1U, kRoom),
      kRoomFor<LogItem>},
+    {"LogDetail", R"({"result": true, "params": {"items": [{"Detail": @}]}})",
+     Make<VELKOR::CReqQueryLog>(1U, kRoom), kRoomFor<LogItem>},
     {"UserAuthorities", R"({"result": true, "params": {"user": {"AuthorityList": @}}})",
      Make<VELKOR::CReqUserInfo>(Json::Value())},
     {"UserChannels", R"({"result": true, "params": {"user": {"AuthorityDetail": {"AccessControl": @}}}})",
@@ -278,7 +296,7 @@ TEST_P(ReplyReaderWeightTest, ReadsNoMoreThanItsReplyWeighs) {
             (void)request->Decode(reply);
             if (row.after) row.after(*request, afterwards);
         });
-        ExpectLight(weight, reply.size(), row.room + host.Used() + afterwards.Used());
+        ExpectLight(weight, reply, row.room + host.Used() + afterwards.Used());
     }
 }
 
@@ -533,7 +551,7 @@ TEST_P(ReplyCallWeightTest, TakesNoMoreThanTheReplyWeighs) {
         host.Clear();
         const Weight weight = Weigh([&] { row.call(login, host); });
         ASSERT_FALSE(device.Requests(row.method).empty());
-        ExpectLight(weight, ToJsonText(params).size(), host.Used());
+        ExpectLight(weight, ToJsonText(params), host.Used());
     }
 }
 
@@ -562,7 +580,7 @@ std::function<void(VELKOR::Bytes)> RtspStream() {
                 EXPECT_TRUE(VELKOR::CRtspTcpClient::CutMessage(stream).empty());
             }
         });
-        ExpectLight(weight, message.size(), 0);
+        ExpectLight(weight, VELKOR::AsText(message), 0);
     };
 }
 
@@ -587,7 +605,7 @@ TEST(ClaimedLengthWeightTest, TakesNoMoreThanWhatArrived) {
              header.jsonLength = INT32_MAX;
              VELKOR::COperateCommon operation(nullptr);
              const Weight weight = Weigh([&] { operation.OnData({header, body}); });
-             ExpectLight(weight, body.size(), 0);
+             ExpectLight(weight, VELKOR::AsText(body), 0);
          }},
     };
     for (const ClaimRow& row : rows) {
