@@ -6,6 +6,7 @@
 // arrays nested in arrays. Every request class that reads a list is weighed: those that other code may make
 // through their reader, and the rest, and the calls that decide how many records the host can take, through
 // the exports against the simulated device.
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -19,8 +20,10 @@
 #include "RTP/talk/VideoTalkPeerRequests.h"
 #include "Rtsp/RtspClient.h"
 #include "Rtsp/RtspTcpClient.h"
+#include "alarm_access/AlarmFunMdl.h"
 #include "alarm_access/alarm/AlarmObjects.h"
 #include "alarm_access/alarm/EventLogRequest.h"
+#include "alarm_access/events/EventPushAssembler.h"
 #include "alarm_access/records/FinderRequests.h"
 #include "alarm_access/records/RecordSet.h"
 #include "alarm_access/records/UpdaterRequests.h"
@@ -37,6 +40,7 @@
 #include "management/wireless/WpanRequests.h"
 #include "support/AllocationCount.h"
 #include "support/DeviceTest.h"
+#include "support/device/EventPushes.h"
 
 namespace velkor_test {
 namespace {
@@ -557,6 +561,156 @@ TEST_P(ReplyCallWeightTest, TakesNoMoreThanTheReplyWeighs) {
 
 INSTANTIATE_TEST_SUITE_P(Calls, ReplyCallWeightTest, testing::ValuesIn(Calls()),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Events that a device pushes. The host receives a detail of up to some 3 KB for each known event, of as
+// little as a few dozen bytes, so a push may take its document, the details that the host receives, the
+// packets of its tail, and kBytesPerEvent for the record of each event in the queue; nothing for the elements
+// that are no known event, and no more than one copy of the tail, however many fingerprints point to it.
+constexpr size_t kBytesPerEvent = 256;
+
+// A host whose callback takes its time: while it is held, the first event keeps the event thread, and the
+// rest wait in the queue. The callback runs on a library thread, so it counts what it receives without
+// allocating.
+class SlowHost {
+public:
+    static constexpr int32_t kLastIndex = 1'000'000;
+
+    EventSubscribeParam Param() {
+        auto param = Sized<EventSubscribeParam>();
+        std::strcpy(param.codes.codes, "All");
+        param.callback = &SlowHost::OnEvent;
+        param.user = this;
+        return param;
+    }
+
+    void Hold() { held_ = true; }
+    void LetGo() {
+        held_ = false;
+        held_.notify_all();
+    }
+
+    size_t Events() const { return events_; }
+    size_t DetailBytes() const { return detailBytes_; }
+    // Whether the event of kLastIndex has come, which a test pushes last.
+    bool HasHadLast() const { return hadLast_; }
+
+private:
+    static void OnEvent(VK_HANDLE, const char*, const AlarmEventInfo* info, void* user) {
+        auto& host = *static_cast<SlowHost*>(user);
+        host.detailBytes_ += info->detailSize;
+        if (info->index == kLastIndex) host.hadLast_ = true;
+        ++host.events_;
+        host.held_.wait(true);
+    }
+
+    std::atomic<bool> held_ = false;
+    std::atomic<size_t> events_ = 0;
+    std::atomic<size_t> detailBytes_ = 0;
+    std::atomic<bool> hadLast_ = false;
+};
+
+struct PushRow {
+    const char* name;
+    // Elements of the list, as many as fit in a push beside the tail.
+    const char* element;
+    size_t tailBytes = 0;
+    bool known = true;  // whether each element is an event that the host receives
+
+    friend void PrintTo(const PushRow& row, std::ostream* out) { *out << row.name; }
+};
+
+struct EventPush {
+    WireMessage message;
+    size_t events = 0;  // that the host receives
+};
+
+constexpr const char* kLastEvent = R"({"Code": "AlarmLocal", "Index": 1000000, "Data": {}})";
+
+// A push of the row's elements and then the event of kLastIndex, as long as a push may be.
+EventPush PushOf(const PushRow& row) {
+    const std::string head = R"({"method": "client.notifyEventStream", "params": {"SID": 1, "eventList": [)";
+    const std::string end = std::string(kLastEvent) + "]}}";
+    EventPush push{{head, std::string(row.tailBytes, 'p')}, 1};
+    const size_t room = VELKOR::kMaxEventPushSize - row.tailBytes - end.size();
+    while (push.message.json.size() + std::strlen(row.element) + 1 <= room) {
+        push.message.json += row.element;
+        push.message.json += ',';
+        push.events += row.known ? 1 : 0;
+    }
+    push.message.json += end;
+    return push;
+}
+
+class EventWeightTest : public ReplyWeightTest {
+protected:
+    void SetUp() override {
+        ReplyWeightTest::SetUp();
+        AcceptSubscriptions(device);
+        const EventSubscribeParam param = host.Param();
+        subscription = VK_Subscribe(login, &param, nullptr, kWait);
+        ASSERT_NE(subscription, nullptr);
+    }
+
+    // Lets the host go, and waits for the event thread to have delivered all that it has. A push may find a
+    // full queue, so the last event goes out once the host has had `delivered` events: once it has had one
+    // more than it held, the queue has room again.
+    void Drain(size_t delivered) {
+        host.LetGo();
+        ASSERT_TRUE(WaitUntil([&] { return host.Events() >= delivered; }));
+        device.Push(PushOf({"last", "", 0, false}).message);
+        ASSERT_TRUE(WaitUntil([&] { return host.HasHadLast(); }));
+    }
+
+    SlowHost host;
+    VK_HANDLE subscription = nullptr;
+};
+
+class EventPushWeightTest : public EventWeightTest, public testing::WithParamInterface<PushRow> {};
+
+TEST_P(EventPushWeightTest, TakesItsDocumentAndTheDetailsThatTheHostReceives) {
+    const PushRow& row = GetParam();
+    const EventPush push = PushOf(row);
+    host.Hold();
+    const Weight weight = Weigh([&] {
+        device.Push(push.message);
+        // The whole push is queued before the first of its events is delivered.
+        EXPECT_TRUE(WaitUntil([&] { return host.Events() > 0; }));
+    });
+    Drain(push.events);
+
+    const std::string_view json = push.message.json;
+    const size_t budget = DocumentOf(json) + kBytesPerReplyByte * (json.size() + row.tailBytes) +
+                          host.DetailBytes() + push.events * kBytesPerEvent + row.tailBytes + kFixedBytes;
+    EXPECT_LE(weight.peak, budget) << "a push of " << push.events << " events in " << json.size()
+                                   << " bytes took " << weight.peak << ", their details "
+                                   << host.DetailBytes();
+}
+
+const PushRow kPushes[] = {
+    {"Unknown", "0", 0, false},
+    {"Heaviest", R"({"Code":"WirelessLogInfo","Data":{}})"},
+    {"Fingerprints", R"({"Code":"Fingerprint","Data":{}})", VELKOR::kMaxEventPushSize / 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pushes, EventPushWeightTest, testing::ValuesIn(kPushes),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(EventWeightTest, ASlowHostHoldsNoMoreEventsThanTheQueueTakes) {
+    const EventPush push = PushOf(kPushes[1]);
+    // Twice as many as the queue takes.
+    const size_t pushes =
+        2 * VELKOR::CAlarmFunMdl::kMaxQueuedEventBytes / (push.events * sizeof(WirelessLogEventInfo));
+    host.Hold();
+    const Weight weight = Weigh([&] {
+        for (size_t i = 0; i < pushes; ++i) device.Push(push.message);
+        // Answered behind the pushes, so that they have all been taken when it returns.
+        EXPECT_EQ(AskDeviceType(login), VK_OK);
+    });
+    // The slots of the queue may take as much again as the events in them.
+    EXPECT_LE(weight.peak, 2 * VELKOR::CAlarmFunMdl::kMaxQueuedEventBytes + kFixedBytes);
+    Drain(2);
+    EXPECT_LT(host.Events(), pushes * push.events);
+}
 
 // A length that a message claims is only the peer's word: memory for it comes as its bytes do.
 
