@@ -75,6 +75,8 @@ const Shape kShapes[] = {
     {"texts", [](size_t) { return std::string(R"("")"); }, '[', ']'},
     {"lists", [](size_t) { return std::string("[]"); }, '[', ']'},
     {"members", [](size_t index) { return '"' + std::to_string(index) + R"(":0)"; }, '{', '}'},
+    // One element, a text of the whole length, which each reader of a text may copy and convert.
+    {"long text", [](size_t) { return '"' + std::string(kReplyBytes, 'x') + '"'; }, '[', ']'},
     // Each level is a value of its own, and a styled text indents each by its depth.
     {"nested", [](size_t) { return std::string(kNesting, '[') + std::string(kNesting, ']'); }, '[', ']'},
 };
@@ -164,6 +166,12 @@ void ExpectLight(const Weight& weight, std::string_view reply, size_t hostBytes)
     EXPECT_LE(weight.peak, budget) << "a reply of " << reply.size() << " bytes, whose document takes "
                                    << document << ", took " << weight.peak << " at once (" << weight.total
                                    << " in all), where the host holds " << hostBytes;
+}
+
+// Much less than the document is a reply that was never read, and a row that proves nothing. (Reading it
+// takes about the document, give or take a parser that the pool lends.)
+void ExpectRead(const Weight& weight, std::string_view reply) {
+    EXPECT_GE(weight.peak, DocumentOf(reply) / 2) << "a reply of " << reply.size() << " bytes was not read";
 }
 
 class ReplyWeightTest : public DeviceTest {
@@ -300,6 +308,7 @@ TEST_P(ReplyReaderWeightTest, ReadsNoMoreThanItsReplyWeighs) {
             (void)request->Decode(reply);
             if (row.after) row.after(*request, afterwards);
         });
+        ExpectRead(weight, reply);
         ExpectLight(weight, reply, row.room + host.Used() + afterwards.Used());
     }
 }
@@ -555,6 +564,7 @@ TEST_P(ReplyCallWeightTest, TakesNoMoreThanTheReplyWeighs) {
         host.Clear();
         const Weight weight = Weigh([&] { row.call(login, host); });
         ASSERT_FALSE(device.Requests(row.method).empty());
+        ExpectRead(weight, ToJsonText(params));
         ExpectLight(weight, ToJsonText(params), host.Used());
     }
 }
