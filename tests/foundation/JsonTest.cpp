@@ -170,6 +170,9 @@ TEST(JsonFields, TextsAndArraysStayInsideTheirFields) {
     EXPECT_EQ(ReadArray(Parsed(R"(["abc\u00e9", 12, "third"])"), names), 2);
     EXPECT_STREQ(names[0], "abc");
     EXPECT_STREQ(names[1], "");
+    int32_t numbers[2] = {7, 7};
+    EXPECT_EQ(ReadArray(Parsed(R"({"a": 1, "b": 2})"), numbers), 0);
+    EXPECT_EQ(numbers[0], 7);
 
     const struct {
         char unterminated[2] = {'a', 'b'};
