@@ -160,18 +160,20 @@ size_t DocumentOf(std::string_view text) {
         .peak;
 }
 
-void ExpectLight(const Weight& weight, std::string_view reply, size_t hostBytes) {
+// A reply that the library parses, or any message.
+enum class Text { kJson, kAny };
+
+// A JSON reply must also have been read: taking much less than its document, it proves nothing. (Reading it
+// takes about the document, give or take a parser that the pool lends.)
+void ExpectLight(const Weight& weight, std::string_view reply, size_t hostBytes, Text text = Text::kJson) {
     const size_t document = DocumentOf(reply);
+    if (text == Text::kJson) {
+        EXPECT_GE(weight.peak, document / 2) << "a reply of " << reply.size() << " bytes was not read";
+    }
     const size_t budget = document + kBytesPerReplyByte * reply.size() + hostBytes + kFixedBytes;
     EXPECT_LE(weight.peak, budget) << "a reply of " << reply.size() << " bytes, whose document takes "
                                    << document << ", took " << weight.peak << " at once (" << weight.total
                                    << " in all), where the host holds " << hostBytes;
-}
-
-// Much less than the document is a reply that was never read, and a row that proves nothing. (Reading it
-// takes about the document, give or take a parser that the pool lends.)
-void ExpectRead(const Weight& weight, std::string_view reply) {
-    EXPECT_GE(weight.peak, DocumentOf(reply) / 2) << "a reply of " << reply.size() << " bytes was not read";
 }
 
 class ReplyWeightTest : public DeviceTest {
@@ -308,7 +310,6 @@ TEST_P(ReplyReaderWeightTest, ReadsNoMoreThanItsReplyWeighs) {
             (void)request->Decode(reply);
             if (row.after) row.after(*request, afterwards);
         });
-        ExpectRead(weight, reply);
         ExpectLight(weight, reply, row.room + host.Used() + afterwards.Used());
     }
 }
@@ -564,7 +565,6 @@ TEST_P(ReplyCallWeightTest, TakesNoMoreThanTheReplyWeighs) {
         host.Clear();
         const Weight weight = Weigh([&] { row.call(login, host); });
         ASSERT_FALSE(device.Requests(row.method).empty());
-        ExpectRead(weight, ToJsonText(params));
         ExpectLight(weight, ToJsonText(params), host.Used());
     }
 }
@@ -744,7 +744,7 @@ std::function<void(VELKOR::Bytes)> RtspStream() {
                 EXPECT_TRUE(VELKOR::CRtspTcpClient::CutMessage(stream).empty());
             }
         });
-        ExpectLight(weight, VELKOR::AsText(message), 0);
+        ExpectLight(weight, VELKOR::AsText(message), 0, Text::kAny);
     };
 }
 
@@ -769,7 +769,7 @@ TEST(ClaimedLengthWeightTest, TakesNoMoreThanWhatArrived) {
              header.jsonLength = INT32_MAX;
              VELKOR::COperateCommon operation(nullptr);
              const Weight weight = Weigh([&] { operation.OnData({header, body}); });
-             ExpectLight(weight, VELKOR::AsText(body), 0);
+             ExpectLight(weight, VELKOR::AsText(body), 0, Text::kAny);
          }},
     };
     for (const ClaimRow& row : rows) {
