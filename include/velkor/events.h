@@ -29,7 +29,9 @@ typedef struct AlarmEventInfo {
 
 /* Runs on the library's event thread, one event after the other, for the events of every device: return
  * quickly. `code`, `info` and the detail live until it returns. It may call the library, also to stop this
- * subscription or to log out; it must not wait for another event. */
+ * subscription or to log out; it must not wait for another event. Events wait for it in a queue of at most
+ * 64 MB, details included; the events of a push that finds the queue full are dropped, with a warning in the
+ * log. */
 typedef void (*SubscribeEventCallback)(VK_HANDLE login, const char* code, const AlarmEventInfo* info,
                                        void* user);
 

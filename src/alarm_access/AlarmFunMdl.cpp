@@ -113,19 +113,32 @@ bool CAlarmFunMdl::Enqueue(const AlarmSubscription& subscription, std::vector<Ev
     if (delivered_.size() >= kRetiredBatch) retired.swap(delivered_);
     const size_t before = queue_.Size();
     bool outOfMemory = false;
+    size_t overflow = 0;
     try {
         for (EventRecord& event : events) {
             if (!subscription.Wants(event.Code())) continue;
+            // Once one is dropped, so are those behind it, so that the host misses no event between two
+            // that it receives.
+            const size_t weight = event.Weight();
+            if (overflow > 0 || queuedBytes_ + weight > kMaxQueuedEventBytes) {
+                ++overflow;
+                continue;
+            }
             queue_.PushBack({login, subscription.Callback(), subscription.User(), std::move(event)});
+            queuedBytes_ += weight;
         }
     } catch (const std::bad_alloc&) {
         outOfMemory = true;
     }
     queued_ = queue_.Size();
+    const size_t waiting = queuedBytes_;
     // An event thread that is not idle comes back for these by itself.
     const bool wake = queue_.Size() != before && std::exchange(eventThreadIdle_, false);
     lock.unlock();
     if (outOfMemory) LOG_WARN("Dropped some events of a push: out of memory");
+    if (overflow > 0)
+        LOG_WARN("Dropped %zu events of a push: %zu bytes of events still wait for the host", overflow,
+                 waiting);
     return wake;
 }
 
@@ -140,6 +153,7 @@ void CAlarmFunMdl::DispatchOneEvent() {
         event.emplace(std::move(queue_.Front()));
         queue_.PopFront();
         queued_ = queue_.Size();
+        queuedBytes_ -= event->record.Weight();
     }
     const AlarmEventInfo& info = event->record.Info();
     if (event->login)
@@ -207,6 +221,7 @@ int CAlarmFunMdl::ReleaseDevice(CDevice& device) {
         AlarmEventItem event = std::move(queue_.Front());
         queue_.PopFront();
         if (event.login == device.Handle()) {
+            queuedBytes_ -= event.record.Weight();
             dropped.push_back(std::move(event));
         } else {
             queue_.PushBack(std::move(event));
@@ -225,6 +240,7 @@ int CAlarmFunMdl::Stop() {
     dropped.Swap(queue_);
     retired.swap(delivered_);
     queued_ = 0;
+    queuedBytes_ = 0;
     return VK_OK;
 }
 

@@ -22,6 +22,12 @@ class AlarmSubscription;
 // An operation that needs no state of the module is static.
 class CAlarmFunMdl final : public IFunMdl, public IEventSource {
 public:
+    // What the events that wait for the host's callback may take, with their details. A device may push as
+    // fast as its link goes, and a push of 10 KB may hold three hundred events of 3 KB each, so a push that
+    // finds the queue this full is dropped, with a warning, rather than let a host that falls behind run out
+    // of memory.
+    static constexpr size_t kMaxQueuedEventBytes = size_t{64} << 20;
+
     explicit CAlarmFunMdl(CManager& manager);
 
     int Stop() override;
@@ -101,6 +107,7 @@ private:
     std::mutex queueMutex_;  // guards queue_ and eventThreadIdle_, and is held to change queued_
     RingQueue<AlarmEventItem> queue_;
     std::atomic<size_t> queued_ = 0;  // the size of queue_, to watch without the lock
+    size_t queuedBytes_ = 0;          // what the records in queue_ hold, guarded by queueMutex_
     // Until the event thread is told of the next event. It is not while it delivers one or looks out for the
     // next, and comes back for the queue by itself then.
     bool eventThreadIdle_ = true;

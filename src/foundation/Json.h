@@ -109,7 +109,8 @@ Json::Value& Element(Json::Value& array, Json::ArrayIndex index);
 // The form in which devices get their JSON: one line, keys sorted, blanks around the punctuation, "\n" last.
 std::string WriteJson(JsonView value);
 
-// Indented, for people to read.
-std::string WriteStyledJson(JsonView value);
+// Indented, for people to read, as JsonCpp's styled writer indents it, but no more than its first `limit`
+// characters: the indentation of a deep document takes hundreds of times the document's size.
+std::string WriteStyledJson(JsonView value, size_t limit);
 
 }  // namespace VELKOR

@@ -82,8 +82,10 @@ void ReadIfPresent(JsonView value, T& field) {
 }
 
 // Reads as many elements as the array has and `out` holds, each with read(element, item). Returns how many.
+// Anything but an array has none: the members of an object would each read as a null element.
 template <class Items, class Reader>
 int32_t ReadArray(JsonView array, Items&& out, Reader read) {
+    array = array.AsArray();
     const auto count = static_cast<int32_t>(std::min<size_t>(array.Size(), std::size(out)));
     for (int32_t i = 0; i < count; ++i) read(array[i], out[i]);
     return count;

@@ -1,8 +1,10 @@
 #include "foundation/Json.h"
 
 #include <locale>
+#include <random>
 
 #include <gtest/gtest.h>
+#include <json/writer.h>
 
 #include "foundation/JsonFields.h"
 #include "foundation/NameTable.h"
@@ -74,6 +76,65 @@ TEST(Json, WritesTheDevicesForm) {
               "\"d\" : [ null, null, {  } ] }\n");
 }
 
+// Any document, of the kinds that decide the styled layout: arrays short and long, with and without members
+// in their elements, texts that do or do not fit the margin, escapes and NULs, and deep nesting.
+Json::Value AnyDocument(std::mt19937& random, int depth) {
+    const auto below = [&](uint32_t bound) { return static_cast<uint32_t>(random() % bound); };
+    switch (depth > 0 ? below(9) : below(5)) {
+        case 0: return Json::Value();
+        case 1: return below(2) == 0 ? Json::Value(-static_cast<int>(below(100'000))) : Json::Value(true);
+        case 2: return Json::Value(static_cast<double>(random()) / 7.0);
+        case 3: return Json::Value(Json::UInt64{random()} << 32 | random());
+        case 4: {
+            std::string text(below(40), 'a');
+            for (char& c : text) c = "a\"\\/\n\t\x01\0\xC3\xA9 z"[below(12)];
+            return Json::Value(text);
+        }
+        case 5:
+        case 6: {
+            Json::Value array(Json::arrayValue);
+            for (uint32_t n = below(2) == 0 ? below(4) : below(30); n > 0; --n)
+                array.append(AnyDocument(random, below(3) == 0 ? depth - 1 : 0));
+            return array;
+        }
+        default: {
+            Json::Value object(Json::objectValue);
+            for (uint32_t n = below(5); n > 0; --n)
+                object[std::string(1, static_cast<char>('a' + below(26)))] = AnyDocument(random, depth - 1);
+            return object;
+        }
+    }
+}
+
+TEST(Json, WritesStyledTextsAsJsonCppDoesAsFarAsTheLimit) {
+    std::vector<Json::Value> documents = {
+        Parsed(R"({"a": [1, 2, 3], "b": {}, "c": [], "d": {"e": [[]]}, "f": "x"})"),
+        Parsed(R"(["a text that is long enough to reach beyond the margin of the line", 1])"),
+        Parsed(R"([[1, 2], {"a": 1}, [], {}, null])"),
+        Parsed(R"("only a text")"),
+        Parsed(std::string(250, '[') + std::string(250, ']')),
+    };
+    std::mt19937 random(16);
+    for (int i = 0; i < 300; ++i) documents.push_back(AnyDocument(random, 6));
+
+    for (const Json::Value& document : documents) {
+        const std::string whole = [&] {
+            // JsonCpp's reals follow the locale, the library's do not.
+            const velkor_test::ScopedLocale classic("C");
+            return Json::StyledWriter().write(document);
+        }();
+        ASSERT_EQ(WriteStyledJson(document, SIZE_MAX), whole);
+        for (const size_t limit : {size_t{0}, size_t{1}, size_t{74}, size_t{1023}, whole.size() - 1})
+            ASSERT_EQ(WriteStyledJson(document, limit), whole.substr(0, limit)) << whole;
+    }
+}
+
+TEST(Json, WritesNoMoreStyledTextThanItIsAskedFor) {
+    // Unlimited, each level of this would take a line indented by its depth: some 90 KB.
+    const Json::Value deep = Parsed(std::string(250, '[') + std::string(250, ']'));
+    EXPECT_EQ(WriteStyledJson(deep, 8), "[\n   [\n ");
+}
+
 struct DecimalComma : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
     char do_thousands_sep() const override { return '.'; }
@@ -95,7 +156,7 @@ TEST(Json, TheStyledFormWritesRealsAsInC) {
     for (const char* name : {velkor_test::kCommaLocale, velkor_test::kLongPointLocale}) {
         const velkor_test::ScopedLocale host(name);
         ASSERT_TRUE(host.Set()) << "the install step generates " << name;
-        EXPECT_EQ(WriteStyledJson(Parsed(R"({"a": 2.5})")), "{\n   \"a\" : 2.5\n}\n") << name;
+        EXPECT_EQ(WriteStyledJson(Parsed(R"({"a": 2.5})"), SIZE_MAX), "{\n   \"a\" : 2.5\n}\n") << name;
     }
 }
 
@@ -123,6 +184,9 @@ TEST(JsonFields, TextsAndArraysStayInsideTheirFields) {
     EXPECT_EQ(ReadArray(Parsed(R"(["abc\u00e9", 12, "third"])"), names), 2);
     EXPECT_STREQ(names[0], "abc");
     EXPECT_STREQ(names[1], "");
+    int32_t numbers[2] = {7, 7};
+    EXPECT_EQ(ReadArray(Parsed(R"({"a": 1, "b": 2})"), numbers), 0);
+    EXPECT_EQ(numbers[0], 7);
 
     const struct {
         char unterminated[2] = {'a', 'b'};

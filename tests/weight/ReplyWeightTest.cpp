@@ -1,9 +1,12 @@
 // What a reply may cost. A device may send any number of elements in a list, each as small as "{}", and a
 // record that one element fills may be ten thousand times its size. However a reply is made up, reading it
-// takes no more than kBytesPerReplyByte for each of its bytes, plus what the host's own buffers hold, plus a
-// fixed kFixedBytes for the call itself. Every request class that reads a list is weighed: those that other
-// code may make through their reader, and the rest, and the calls that decide how many records the host can
-// take, through the exports against the simulated device.
+// takes no more than its parsed document, plus kBytesPerReplyByte for each of its bytes, plus what the host's
+// own buffers hold, plus a fixed kFixedBytes for the call itself. The document is weighed beside the reply,
+// as it is the parser's and not the readers' to make smaller: up to 68 bytes for each byte of the text, for
+// arrays nested in arrays. Every request class that reads a list is weighed: those that other code may make
+// through their reader, and the rest, and the calls that decide how many records the host can take, through
+// the exports against the simulated device.
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -17,8 +20,10 @@
 #include "RTP/talk/VideoTalkPeerRequests.h"
 #include "Rtsp/RtspClient.h"
 #include "Rtsp/RtspTcpClient.h"
+#include "alarm_access/AlarmFunMdl.h"
 #include "alarm_access/alarm/AlarmObjects.h"
 #include "alarm_access/alarm/EventLogRequest.h"
+#include "alarm_access/events/EventPushAssembler.h"
 #include "alarm_access/records/FinderRequests.h"
 #include "alarm_access/records/RecordSet.h"
 #include "alarm_access/records/UpdaterRequests.h"
@@ -35,18 +40,21 @@
 #include "management/wireless/WpanRequests.h"
 #include "support/AllocationCount.h"
 #include "support/DeviceTest.h"
+#include "support/device/EventPushes.h"
 
 namespace velkor_test {
 namespace {
 
-// The parsed document alone takes up to 46 bytes for each byte of the text (a list of "0" elements), so
-// this leaves the readers about what the text itself takes.
-constexpr size_t kBytesPerReplyByte = 64;
+// Beside the document: about what the text itself takes, and twice over a list of names, each kept as a
+// string of a few dozen bytes.
+constexpr size_t kBytesPerReplyByte = 16;
 constexpr size_t kFixedBytes = 64 * 1024;
 // 40,000 elements of "{}".
 constexpr size_t kReplyBytes = 120'000;
 // How many records the host has room for.
 constexpr int32_t kRoom = 4;
+// Deep enough for most of the depth that the parser takes, with room for the levels of a reply around it.
+constexpr size_t kNesting = 200;
 
 // A list of about `bytes` bytes, and how many elements it has.
 struct List {
@@ -67,6 +75,10 @@ const Shape kShapes[] = {
     {"texts", [](size_t) { return std::string(R"("")"); }, '[', ']'},
     {"lists", [](size_t) { return std::string("[]"); }, '[', ']'},
     {"members", [](size_t index) { return '"' + std::to_string(index) + R"(":0)"; }, '{', '}'},
+    // One element, a text of the whole length, which each reader of a text may copy and convert.
+    {"long text", [](size_t) { return '"' + std::string(kReplyBytes, 'x') + '"'; }, '[', ']'},
+    // Each level is a value of its own, and a styled text indents each by its depth.
+    {"nested", [](size_t) { return std::string(kNesting, '[') + std::string(kNesting, ']'); }, '[', ']'},
 };
 
 List ListOf(const Shape& shape, size_t bytes) {
@@ -139,11 +151,29 @@ Weight Weigh(Call call) {
     return {count.Peak(), count.Total()};
 }
 
-void ExpectLight(const Weight& weight, size_t replyBytes, size_t hostBytes) {
-    const size_t budget = kBytesPerReplyByte * replyBytes + hostBytes + kFixedBytes;
-    EXPECT_LE(weight.peak, budget) << "a reply of " << replyBytes << " bytes took " << weight.peak
-                                   << " at once (" << weight.total << " in all), where the host holds "
-                                   << hostBytes;
+// What parsing the text takes at its peak.
+size_t DocumentOf(std::string_view text) {
+    return Weigh([&] {
+               Json::Value document;
+               (void)VELKOR::ParseJson(text, document);
+           })
+        .peak;
+}
+
+// A reply that the library parses, or any message.
+enum class Text { kJson, kAny };
+
+// A JSON reply must also have been read: taking much less than its document, it proves nothing. (Reading it
+// takes about the document, give or take a parser that the pool lends.)
+void ExpectLight(const Weight& weight, std::string_view reply, size_t hostBytes, Text text = Text::kJson) {
+    const size_t document = DocumentOf(reply);
+    if (text == Text::kJson) {
+        EXPECT_GE(weight.peak, document / 2) << "a reply of " << reply.size() << " bytes was not read";
+    }
+    const size_t budget = document + kBytesPerReplyByte * reply.size() + hostBytes + kFixedBytes;
+    EXPECT_LE(weight.peak, budget) << "a reply of " << reply.size() << " bytes, whose document takes "
+                                   << document << ", took " << weight.peak << " at once (" << weight.total
+                                   << " in all), where the host holds " << hostBytes;
 }
 
 class ReplyWeightTest : public DeviceTest {
@@ -194,6 +224,8 @@ const ReaderRow kReaders[] = {
      Make<VELKOR::CReqFileManagerFileNames>("/", kRoom), kRoomFor<RemoteFileInfo>},
     {"LogPage", R"({"result": true, "params": {"items": @}})", Make<VELKOR::CReqQueryLog>(1U, kRoom),
      kRoomFor<LogItem>},
+    {"LogDetail", R"({"result": true, "params": {"items": [{"Detail": @}]}})",
+     Make<VELKOR::CReqQueryLog>(1U, kRoom), kRoomFor<LogItem>},
     {"UserAuthorities", R"({"result": true, "params": {"user": {"AuthorityList": @}}})",
      Make<VELKOR::CReqUserInfo>(Json::Value())},
     {"UserChannels", R"({"result": true, "params": {"user": {"AuthorityDetail": {"AccessControl": @}}}})",
@@ -278,7 +310,7 @@ TEST_P(ReplyReaderWeightTest, ReadsNoMoreThanItsReplyWeighs) {
             (void)request->Decode(reply);
             if (row.after) row.after(*request, afterwards);
         });
-        ExpectLight(weight, reply.size(), row.room + host.Used() + afterwards.Used());
+        ExpectLight(weight, reply, row.room + host.Used() + afterwards.Used());
     }
 }
 
@@ -533,12 +565,162 @@ TEST_P(ReplyCallWeightTest, TakesNoMoreThanTheReplyWeighs) {
         host.Clear();
         const Weight weight = Weigh([&] { row.call(login, host); });
         ASSERT_FALSE(device.Requests(row.method).empty());
-        ExpectLight(weight, ToJsonText(params).size(), host.Used());
+        ExpectLight(weight, ToJsonText(params), host.Used());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, ReplyCallWeightTest, testing::ValuesIn(Calls()),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Events that a device pushes. The host receives a detail of up to some 3 KB for each known event, of as
+// little as a few dozen bytes, so a push may take its document, the details that the host receives, the
+// packets of its tail, and kBytesPerEvent for the record of each event in the queue; nothing for the elements
+// that are no known event, and no more than one copy of the tail, however many fingerprints point to it.
+constexpr size_t kBytesPerEvent = 256;
+
+// A host whose callback takes its time: while it is held, the first event keeps the event thread, and the
+// rest wait in the queue. The callback runs on a library thread, so it counts what it receives without
+// allocating.
+class SlowHost {
+public:
+    static constexpr int32_t kLastIndex = 1'000'000;
+
+    EventSubscribeParam Param() {
+        auto param = Sized<EventSubscribeParam>();
+        std::strcpy(param.codes.codes, "All");
+        param.callback = &SlowHost::OnEvent;
+        param.user = this;
+        return param;
+    }
+
+    void Hold() { held_ = true; }
+    void LetGo() {
+        held_ = false;
+        held_.notify_all();
+    }
+
+    size_t Events() const { return events_; }
+    size_t DetailBytes() const { return detailBytes_; }
+    // Whether the event of kLastIndex has come, which a test pushes last.
+    bool HasHadLast() const { return hadLast_; }
+
+private:
+    static void OnEvent(VK_HANDLE, const char*, const AlarmEventInfo* info, void* user) {
+        auto& host = *static_cast<SlowHost*>(user);
+        host.detailBytes_ += info->detailSize;
+        if (info->index == kLastIndex) host.hadLast_ = true;
+        ++host.events_;
+        host.held_.wait(true);
+    }
+
+    std::atomic<bool> held_ = false;
+    std::atomic<size_t> events_ = 0;
+    std::atomic<size_t> detailBytes_ = 0;
+    std::atomic<bool> hadLast_ = false;
+};
+
+struct PushRow {
+    const char* name;
+    // Elements of the list, as many as fit in a push beside the tail.
+    const char* element;
+    size_t tailBytes = 0;
+    bool known = true;  // whether each element is an event that the host receives
+
+    friend void PrintTo(const PushRow& row, std::ostream* out) { *out << row.name; }
+};
+
+struct EventPush {
+    WireMessage message;
+    size_t events = 0;  // that the host receives
+};
+
+constexpr const char* kLastEvent = R"({"Code": "AlarmLocal", "Index": 1000000, "Data": {}})";
+
+// A push of the row's elements and then the event of kLastIndex, as long as a push may be.
+EventPush PushOf(const PushRow& row) {
+    const std::string head = R"({"method": "client.notifyEventStream", "params": {"SID": 1, "eventList": [)";
+    const std::string end = std::string(kLastEvent) + "]}}";
+    EventPush push{{head, std::string(row.tailBytes, 'p')}, 1};
+    const size_t room = VELKOR::kMaxEventPushSize - row.tailBytes - end.size();
+    while (push.message.json.size() + std::strlen(row.element) + 1 <= room) {
+        push.message.json += row.element;
+        push.message.json += ',';
+        push.events += row.known ? 1 : 0;
+    }
+    push.message.json += end;
+    return push;
+}
+
+class EventWeightTest : public ReplyWeightTest {
+protected:
+    void SetUp() override {
+        ReplyWeightTest::SetUp();
+        AcceptSubscriptions(device);
+        const EventSubscribeParam param = host.Param();
+        subscription = VK_Subscribe(login, &param, nullptr, kWait);
+        ASSERT_NE(subscription, nullptr);
+    }
+
+    // Lets the host go, and waits for the event thread to have delivered all that it has. A push may find a
+    // full queue, so the last event goes out once the host has had `delivered` events: once it has had one
+    // more than it held, the queue has room again.
+    void Drain(size_t delivered) {
+        host.LetGo();
+        ASSERT_TRUE(WaitUntil([&] { return host.Events() >= delivered; }));
+        device.Push(PushOf({"last", "", 0, false}).message);
+        ASSERT_TRUE(WaitUntil([&] { return host.HasHadLast(); }));
+    }
+
+    SlowHost host;
+    VK_HANDLE subscription = nullptr;
+};
+
+class EventPushWeightTest : public EventWeightTest, public testing::WithParamInterface<PushRow> {};
+
+TEST_P(EventPushWeightTest, TakesItsDocumentAndTheDetailsThatTheHostReceives) {
+    const PushRow& row = GetParam();
+    const EventPush push = PushOf(row);
+    host.Hold();
+    const Weight weight = Weigh([&] {
+        device.Push(push.message);
+        // The whole push is queued before the first of its events is delivered.
+        EXPECT_TRUE(WaitUntil([&] { return host.Events() > 0; }));
+    });
+    Drain(push.events);
+
+    const std::string_view json = push.message.json;
+    const size_t budget = DocumentOf(json) + kBytesPerReplyByte * (json.size() + row.tailBytes) +
+                          host.DetailBytes() + push.events * kBytesPerEvent + row.tailBytes + kFixedBytes;
+    EXPECT_LE(weight.peak, budget) << "a push of " << push.events << " events in " << json.size()
+                                   << " bytes took " << weight.peak << ", their details "
+                                   << host.DetailBytes();
+}
+
+const PushRow kPushes[] = {
+    {"Unknown", "0", 0, false},
+    {"Heaviest", R"({"Code":"WirelessLogInfo","Data":{}})"},
+    {"Fingerprints", R"({"Code":"Fingerprint","Data":{}})", VELKOR::kMaxEventPushSize / 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pushes, EventPushWeightTest, testing::ValuesIn(kPushes),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(EventWeightTest, ASlowHostHoldsNoMoreEventsThanTheQueueTakes) {
+    const EventPush push = PushOf(kPushes[1]);
+    // Twice as many as the queue takes.
+    const size_t pushes =
+        2 * VELKOR::CAlarmFunMdl::kMaxQueuedEventBytes / (push.events * sizeof(WirelessLogEventInfo));
+    host.Hold();
+    const Weight weight = Weigh([&] {
+        for (size_t i = 0; i < pushes; ++i) device.Push(push.message);
+        // Answered behind the pushes, so that they have all been taken when it returns.
+        EXPECT_EQ(AskDeviceType(login), VK_OK);
+    });
+    // The slots of the queue may take as much again as the events in them.
+    EXPECT_LE(weight.peak, 2 * VELKOR::CAlarmFunMdl::kMaxQueuedEventBytes + kFixedBytes);
+    Drain(2);
+    EXPECT_LT(host.Events(), pushes * push.events);
+}
 
 // A length that a message claims is only the peer's word: memory for it comes as its bytes do.
 
@@ -562,7 +744,7 @@ std::function<void(VELKOR::Bytes)> RtspStream() {
                 EXPECT_TRUE(VELKOR::CRtspTcpClient::CutMessage(stream).empty());
             }
         });
-        ExpectLight(weight, message.size(), 0);
+        ExpectLight(weight, VELKOR::AsText(message), 0, Text::kAny);
     };
 }
 
@@ -587,7 +769,7 @@ TEST(ClaimedLengthWeightTest, TakesNoMoreThanWhatArrived) {
              header.jsonLength = INT32_MAX;
              VELKOR::COperateCommon operation(nullptr);
              const Weight weight = Weigh([&] { operation.OnData({header, body}); });
-             ExpectLight(weight, body.size(), 0);
+             ExpectLight(weight, VELKOR::AsText(body), 0, Text::kAny);
          }},
     };
     for (const ClaimRow& row : rows) {

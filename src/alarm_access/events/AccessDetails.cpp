@@ -1,6 +1,5 @@
 // The details of access-control, door, lock, card, fingerprint, identity-card, lift and intercom events.
 #include <algorithm>
-#include <cstring>
 
 #include "alarm_access/events/EventDetails.h"
 #include "converters/JsonConvertHelper.h"
@@ -114,12 +113,8 @@ void BuildFingerprint(const EventInput& in, AlarmEventInfo& info) {
     d->packetCount =
         static_cast<int32_t>(std::clamp<int64_t>(d->packetCount, 0, static_cast<int64_t>(whole)));
     if (!in.tail.empty()) {
-        if (auto* copy = static_cast<uint8_t*>(std::malloc(in.tail.size()))) {
-            std::memcpy(copy, in.tail.data(), in.tail.size());
-            d->packetData = copy;
-        } else {
-            d->packetCount = 0;
-        }
+        d->packetData = in.tailCopy;
+        if (!in.tailCopy) d->packetCount = 0;
     }
     ReadFlag(in.data["CollectResult"], d->collectResult);
     Read(in.data["CardNo"], d->cardNumber);

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <concepts>
-#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <span>
 #include <string_view>
 
@@ -40,10 +41,12 @@ const TypedDetail* FindTypedDetail(int32_t alarmType);
 void LogNoMemoryFor(size_t size);
 
 // Makes the event's detail: zeroed, with its dwSize when it has one. Null when there is no memory, and the
-// event then goes without.
+// event then goes without. It comes from operator new, as the library's other memory does, and the record
+// deletes it.
 template <class T>
 T* NewDetail(AlarmEventInfo& info, bool logFailure = false) {
-    auto* detail = static_cast<T*>(std::calloc(1, sizeof(T)));
+    auto* detail = static_cast<T*>(::operator new(sizeof(T), std::nothrow));
+    if (detail) std::memset(detail, 0, sizeof(T));
     if (!detail) {
         if (logFailure) LogNoMemoryFor(sizeof(T));
         return nullptr;

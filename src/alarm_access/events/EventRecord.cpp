@@ -1,6 +1,8 @@
 #include "alarm_access/events/EventRecord.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "alarm_access/events/EventCodeTable.h"
 #include "alarm_access/events/EventDetails.h"
@@ -37,14 +39,24 @@ int32_t ActionOf(JsonView action) {
     return kActions.FindIgnoringCase(action.AsText()).value_or(VK_EVENT_OTHER);
 }
 
+// Null when there is no memory.
+std::shared_ptr<const uint8_t[]> CopyOf(Bytes tail) {
+    std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[tail.size()]);
+    if (!copy) return nullptr;
+    std::memcpy(copy.get(), tail.data(), tail.size());
+    try {
+        return copy;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 EventRecord::~EventRecord() {
     if (!info_.detail) return;
-    if (ownsPackets_)
-        std::free(const_cast<uint8_t*>(static_cast<FingerprintInfo*>(info_.detail)->packetData));
     if (releaseNote_) LOG_INFO("%s", releaseNote_);
-    std::free(info_.detail);
+    ::operator delete(info_.detail);
 }
 
 bool IsKnownEventCode(std::string_view code) { return KindOf(code).IsKnown(); }
@@ -54,7 +66,8 @@ int DecodeEventPush(JsonView root, Bytes tail, std::vector<EventRecord>& events)
     if (!EqualsIgnoreCase(root["method"].AsText(), kEventStream) || list.Type() != Json::arrayValue)
         return VK_ERROR_BAD_REPLY;
 
-    events.reserve(events.size() + list.Size());
+    // No room is made ahead for the list, whose elements may be as short as "0" and come to nothing.
+    std::shared_ptr<const uint8_t[]> tailCopy;
     for (const JsonView entry : list) {
         // A code that does not fit the record cannot be a known one, so nothing is ever cut.
         const std::string_view code = entry["Code"].AsText();
@@ -62,10 +75,10 @@ int DecodeEventPush(JsonView root, Bytes tail, std::vector<EventRecord>& events)
         if (!kind.IsKnown()) continue;
 
         const JsonView index = entry["Index"];
-        const EventInput input{.data = entry["Data"],
-                               .index = index.IsInt() || index.IsUInt() ? index.AsInt() : 0,
-                               .action = ActionOf(entry["Action"]),
-                               .tail = tail};
+        EventInput input{.data = entry["Data"],
+                         .index = index.IsInt() || index.IsUInt() ? index.AsInt() : 0,
+                         .action = ActionOf(entry["Action"]),
+                         .tail = tail};
         EventRecord& event = events.emplace_back();
         AlarmEventInfo& info = event.info_;
         info.dwSize = sizeof info;
@@ -75,9 +88,13 @@ int DecodeEventPush(JsonView root, Bytes tail, std::vector<EventRecord>& events)
         // Codes without a detail have no builder.
         const DetailBuilder build = kind.Builder();
         if (!build || input.data.Type() != Json::objectValue) continue;
+        if (EqualsIgnoreCase(code, "Fingerprint") && !tail.empty()) {
+            if (!tailCopy && (tailCopy = CopyOf(tail))) event.packetBytes_ = tail.size();
+            event.packets_ = tailCopy;
+            input.tailCopy = tailCopy.get();
+        }
         build(input, info);
         event.releaseNote_ = kind.typed ? kind.typed->releaseNote : nullptr;
-        event.ownsPackets_ = EqualsIgnoreCase(code, "Fingerprint");
     }
     return VK_OK;
 }

@@ -58,7 +58,9 @@ int CReqQueryLog::ReadReply(JsonView params) {
         TextToNetTime(element["Time"].AsText(), item.time);
         Read(element["User"], item.user);
         Read(element["Type"], item.type);
-        Utf8ToAnsi(WriteStyledJson(element["Detail"]), item.detail.detail);
+        // Only the start of the text fits, and a character of the host's takes up to four bytes of UTF-8.
+        constexpr size_t kShown = 4 * sizeof item.detail.detail;
+        Utf8ToAnsi(WriteStyledJson(element["Detail"], kShown), item.detail.detail);
     };
     ReadRecords(params["items"], count_, items_, readItem,
                 [](JsonView element) { return !element.IsNull(); });
