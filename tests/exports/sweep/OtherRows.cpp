@@ -403,7 +403,6 @@ std::vector<Row> OtherRows() {
         SWEPT(LogItem, {{.name = "VK_GetNextLog",
                          .teach = TeachLog,
                          .call = LogPage(),
-                         .fixedStride = true,
                          .expect = [](Case& c) { EXPECT_STREQ((&c.Subject<LogItem>())[1].type, "Login"); }}}),
         SWEPT(LogCountResult,
               {{.name = "VK_QueryLogCount",
