@@ -53,6 +53,11 @@ struct Form {
     Shape shape;  // of the structure, or of each element of an array of them
     // Of an array whose call is told fewer bytes than its elements take.
     std::optional<size_t> arrayBytes;
+    // Of an array whose elements differ: the dwSize of each, the first of which is shape.dwSize and gives
+    // the stride. Empty when all are shape.dwSize.
+    std::vector<uint32_t> elementSizes;
+    // Of an array whose first element gives a stride that no version has: the call must fail.
+    bool noStride = false;
     // As new as ours or newer: it must work wherever ours does.
     bool newer = false;
     // False where the Parts leave the outcome open: only the guard bytes are watched.
@@ -160,6 +165,8 @@ struct Drive {
     bool lengthBound = false;
     // As elements of an array, they lie sizeof apart, whatever their dwSize says.
     bool fixedStride = false;
+    // As elements of an array, a first dwSize of 0 stands for this version's elements.
+    bool unsizedElementsAreOurs = false;
     // A host whose version ends before this fails, with `requiredError` unless that is 0.
     size_t required = 0;
     int requiredError = 0;
