@@ -219,6 +219,7 @@ void* Case::StructMemory(const Layout& layout, const std::byte* prepared) {
         return region.memory->data();
     }
     subjectGiven_ = true;
+    subjectPrepared_.assign(prepared, prepared + layout.size);
     const Shape ours = CurrentShape(layout);
     // What the host has, and behind a buffer that ends before its dwSize says, the rest of what it claims.
     Shape claimed = form_.shape;
@@ -226,6 +227,7 @@ void* Case::StructMemory(const Layout& layout, const std::byte* prepared) {
     std::vector<std::byte> host(claimed.bytes);
     SetSizes(layout, host.data(), claimed);
     Fill(layout, rules_, prepared, host.data(), claimed);
+    if (form_.zeroed) std::memset(host.data() + *form_.zeroed, 0, sizeof(void*));
 
     Region& region = Add(role_ == Role::kHost ? form_.shape.bytes : layout.size, Kind::kSubject,
                          std::max<size_t>(form_.shape.dwSize, layout.size));
@@ -339,7 +341,10 @@ Sweeper::Run Sweeper::Once(const Form& form, Role role, Partial partial) {
     run.requests = RequestsOf(device_);
     for (const Case::Region& region : run.memory->regions_)
         run.intact = run.intact && region.memory->Intact();
-    if (role == Role::kHost && run.memory->subjectGiven_) asArray_ = run.memory->subjectArray_;
+    if (role == Role::kHost && run.memory->subjectGiven_) {
+        asArray_ = run.memory->subjectArray_;
+        prepared_ = run.memory->subjectPrepared_;
+    }
     return run;
 }
 
@@ -511,6 +516,18 @@ std::vector<Form> Sweeper::StructureForms() const {
     }
     if (!drive_.rules.whole && !drive_.rules.block) {
         for (Form& form : InnerForms(layout, drive_.rules.wholeMembers)) forms.push_back(std::move(form));
+    }
+    // Each pointer that the call sets, left null: the call may work or fail, as long as it touches nothing
+    // that the host does not own.
+    for (size_t i = 0; i < layout.members.size() && prepared_.size() == layout.size; ++i) {
+        const MemberLayout& member = layout.members[i];
+        if (member.size != sizeof(void*) || member.alignment != alignof(void*) || member.nested) continue;
+        const auto* value = prepared_.data() + member.offset;
+        if (std::all_of(value, value + member.size, [](std::byte b) { return b == std::byte{0}; })) continue;
+        Form form = Labelled("member " + std::to_string(i + 1) + " null", CurrentShape(layout), false);
+        form.zeroed = member.offset;
+        form.compared = false;
+        forms.push_back(std::move(form));
     }
     return forms;
 }

@@ -58,6 +58,9 @@ struct Form {
     std::vector<uint32_t> elementSizes;
     // Of an array whose first element gives a stride that no version has: the call must fail.
     bool noStride = false;
+    // Of a structure of ours whose member at this offset, as wide as a pointer and set by the call, is 0: a
+    // pointer that the host left null.
+    std::optional<size_t> zeroed;
     // As new as ours or newer: it must work wherever ours does.
     bool newer = false;
     // False where the Parts leave the outcome open: only the guard bytes are watched.
@@ -149,6 +152,7 @@ private:
     const Partial partial_;
     bool subjectGiven_ = false;
     bool subjectArray_ = false;
+    std::vector<std::byte> subjectPrepared_;  // as a host of ours fills it
     std::vector<Region> regions_;
 };
 
@@ -238,6 +242,7 @@ private:
     const Row& row_;
     const Drive& drive_;
     bool asArray_ = false;
+    std::vector<std::byte> prepared_;  // the subject, as the call fills it for a host of ours
 };
 
 // The rows of each family, and of them all.
