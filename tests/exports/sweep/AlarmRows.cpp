@@ -96,6 +96,7 @@ std::vector<Row> AlarmRows() {
                                                                           s.inChannels = in;
                                                                       })(c);
                                     },
+                                .rules = {.whole = true},
                                 .fixedStride = true,
                                 .expect =
                                     [](Case& c) {
@@ -164,6 +165,7 @@ std::vector<Row> AlarmRows() {
                                                                 s.extendedAreas = extended;
                                                             })(c);
                     },
+                .rules = {.whole = true},
                 .fixedStride = true,
                 .expect =
                     [](Case& c) {

@@ -540,8 +540,6 @@ std::vector<Form> Sweeper::ArrayForms() const {
         if (size == ours) continue;
         Form form =
             Labelled("elements of " + std::to_string(size) + " bytes", Sized(size, size), size > ours);
-        // Where such elements lie at our stride is the implementer's choice: only the guards are watched.
-        form.compared = !drive_.fixedStride;
         form.noStride = !drive_.fixedStride && !IsElementSize(layout, size);
         forms.push_back(std::move(form));
     }
@@ -558,7 +556,6 @@ std::vector<Form> Sweeper::ArrayForms() const {
         Form form = Labelled("elements whose first dwSize is " + std::to_string(first),
                              Sized(first, layout.size), false);
         form.noStride = !drive_.fixedStride;
-        form.compared = !drive_.fixedStride;
         forms.push_back(std::move(form));
     }
     const uint32_t larger = ours + 64;
@@ -581,7 +578,6 @@ std::vector<Form> Sweeper::ArrayForms() const {
     for (auto& [label, sizes] : mixed) {
         Form form = Labelled(label, Sized(sizes.front(), sizes.front()), false);
         form.elementSizes = std::move(sizes);
-        form.compared = !drive_.fixedStride;
         forms.push_back(std::move(form));
     }
     if (drive_.lengthBound) {
