@@ -154,8 +154,8 @@ bool _ParamConvert(const From& from, To& to) {  // NOLINT(bugprone-reserved-iden
 }
 
 // A host's array of versioned structures. Its elements lie as far apart as the first one's dwSize says, and
-// none is read or written beyond that; they are copied byte by byte, as they need not lie where a structure
-// of ours may. T is const for an array that is only read.
+// none is read or written beyond that, nor taken for a structure of ours, whose alignment the host's
+// elements need not have: they are copied byte by byte. T is const for an array that is only read.
 template <class T>
 class HostArray {
     using Element = std::remove_const_t<T>;
