@@ -2,7 +2,10 @@
  *
  * Structures. One that begins with `dwSize` is versioned: zero it, then set `dwSize` to its `sizeof`, and
  * do the same for every versioned structure nested in it. The library reads and writes only the members
- * that `dwSize` covers, so hosts built against older or newer headers keep working.
+ * that `dwSize` covers, so hosts built against older or newer headers keep working. Unless a function says
+ * otherwise, the elements of an array of them lie as far apart as the first one's `dwSize` says; an array
+ * whose first `dwSize` is no structure's `sizeof` (0, or not a whole number of the alignment of the members
+ * that it holds) is refused with VK_ERROR_INVALID_PARAM.
  *
  * Texts are in the character set of the host's locale ("C" and "POSIX" count as UTF-8) unless a member
  * says otherwise. A text that the library writes into a fixed field is cut to fit and always terminated.

@@ -23,6 +23,7 @@ struct MemberLayout {
     size_t offset = 0;
     size_t size = 0;
     size_t elementSize = 0;
+    size_t alignment = 0;
     bool isText = false;             // each element is a char[N]
     bool isArray = false;            // even of one element
     const Layout* nested = nullptr;  // each element is a versioned structure
@@ -118,6 +119,7 @@ constexpr MemberLayout PlaceMember(size_t& end) {
     MemberLayout member{.offset = AlignUp(end, alignof(M)),
                         .size = sizeof(M),
                         .elementSize = sizeof(M),
+                        .alignment = alignof(M),
                         .isArray = std::is_array_v<M>};
     // NOLINTEND(bugprone-sizeof-expression)
     if constexpr (std::is_array_v<M> && std::same_as<Element, char>) {

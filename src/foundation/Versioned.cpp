@@ -89,6 +89,17 @@ size_t SizeAt(const void* structure) {
     return size > INT32_MAX ? 0 : size;
 }
 
+bool IsVersionSize(const Layout& layout, size_t size) {
+    if (size < kSizeWord || size > INT32_MAX) return false;
+    size_t alignment = kSizeWord;
+    for (const MemberLayout& member : layout.members) {
+        // Behind an array of versioned structures, members lie where the version's elements put them.
+        if (IsVersionedArray(member) || member.offset + member.size > size) break;
+        alignment = std::max(alignment, member.alignment);
+    }
+    return size % alignment == 0;
+}
+
 void Init(const Layout& layout, void* structure) {
     std::memset(structure, 0, layout.size);
     SetSizes(layout, static_cast<std::byte*>(structure));

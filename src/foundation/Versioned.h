@@ -28,6 +28,11 @@ bool CopyBlock(const void* from, size_t fromLimit, void* to, size_t toLimit);
 // The dwSize at `structure`, which need not be aligned; 0 when it is negative.
 size_t SizeAt(const void* structure);
 
+// Whether some version of the structure can be `size` bytes long, and so be the stride of an array of them:
+// each version begins with its 32-bit dwSize and is a whole number of the widest alignment among the
+// members that it holds.
+bool IsVersionSize(const Layout& layout, size_t size);
+
 // Where the member at `offset` of our layout lies in `structure`, and whether its dwSize holds it (a nested
 // structure by its own dwSize, an array of versioned structures with all its elements). Nothing when no
 // member starts at `offset`.
@@ -149,22 +154,30 @@ bool _ParamConvert(const From& from, To& to) {  // NOLINT(bugprone-reserved-iden
 }
 
 // A host's array of versioned structures. Its elements lie as far apart as the first one's dwSize says, and
-// none is read or written beyond that. T is const for an array that is only read.
+// none is read or written beyond that, nor taken for a structure of ours, whose alignment the host's
+// elements need not have: they are copied byte by byte. T is const for an array that is only read.
 template <class T>
 class HostArray {
     using Element = std::remove_const_t<T>;
     using Byte = std::conditional_t<std::is_const_v<T>, const std::byte, std::byte>;
 
 public:
-    // Empty when there is no array, no capacity or no usable dwSize in the first element.
+    // Empty when there is no array, no capacity or no stride: a first dwSize that no version has.
     HostArray(T* first, int64_t capacity) : first_(reinterpret_cast<Byte*>(first)) {
-        if (first && capacity > 0) stride_ = versioned_detail::SizeAt(first);
-        if (stride_ >= sizeof(uint32_t))
+        if (!first || capacity <= 0) return;
+        stride_ = versioned_detail::SizeAt(first);
+        if (versioned_detail::IsVersionSize(kLayoutOf<Element>, stride_)) {
             capacity_ = static_cast<int32_t>(std::min<int64_t>(capacity, INT32_MAX));
+        } else {
+            lacksStride_ = true;
+        }
     }
 
     int32_t Capacity() const { return capacity_; }
     size_t Stride() const { return stride_; }
+    // True for an array that the host gave with room for elements, but whose first one has a dwSize that no
+    // version has: its elements cannot be found, and the call fails rather than fill none of them.
+    bool LacksStride() const { return lacksStride_; }
 
     // The element's own dwSize, but no more than the stride.
     size_t SizeOf(int32_t index) const { return std::min(versioned_detail::SizeAt(At(index)), stride_); }
@@ -188,9 +201,6 @@ public:
         if (SizeOf(index) >= offset + sizeof(M)) std::memcpy(At(index) + offset, &(from.*member), sizeof(M));
     }
 
-    // The element itself, of SizeOf(index) bytes: for one whose arrays lie as the host's own sizes say.
-    T& operator[](int32_t index) const { return *reinterpret_cast<T*>(At(index)); }
-
     // Stores as many of `items` as fit, from the first element on. Returns how many.
     template <class Items>
     int32_t Fill(const Items& items) const {
@@ -207,6 +217,7 @@ private:
     Byte* first_;
     size_t stride_ = 0;
     int32_t capacity_ = 0;
+    bool lacksStride_ = false;
 };
 
 // As many entries as `bytes` hold.

@@ -284,5 +284,23 @@ TEST(Versioned, HostArraysAreWalkedByTheFirstElementsSize) {
     EXPECT_EQ(HostArray(reinterpret_cast<NetTime*>(words), 2).Capacity(), 0);
 }
 
+TEST(Versioned, AnArrayWhoseFirstDwSizeIsTheSizeOfNoVersionHasNoElements) {
+    // A version is a whole number of the alignment of the members that it holds: 12 bytes hold the flag, 20
+    // the 8-byte member too, which no 20-byte version can; behind the array of times that rule stays 8.
+    const std::pair<uint32_t, bool> strides[] = {{4, true},   {12, true},   {24, true},          {104, true},
+                                                 {0, false},  {3, false},   {5, false},          {20, false},
+                                                 {99, false}, {100, false}, {0x80000000U, false}};
+    for (const auto& [stride, usable] : strides) {
+        SCOPED_TRACE(stride);
+        std::vector<uint64_t> words(2 * sizeof(Sample) / sizeof(uint64_t));
+        std::memcpy(words.data(), &stride, sizeof stride);
+        const HostArray array(reinterpret_cast<Sample*>(words.data()), 2);
+        EXPECT_EQ(array.Capacity(), usable ? 2 : 0);
+        EXPECT_EQ(array.LacksStride(), !usable);
+        EXPECT_FALSE(HostArray(reinterpret_cast<Sample*>(words.data()), 0).LacksStride())
+            << "no room asked for";
+    }
+}
+
 }  // namespace
 }  // namespace VELKOR

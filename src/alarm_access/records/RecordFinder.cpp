@@ -13,10 +13,9 @@ namespace {
 
 // False for an array whose first element does not say how far apart the elements lie.
 bool HasStride(int32_t recordType, const RecordFindNextResult& result) {
-    if (!result.records || result.capacity < 1) return true;
     bool hasStride = true;
     VisitRecordType(recordType, [&]<class Record>(std::type_identity<Record>) {
-        hasStride = HostArray<Record>(static_cast<Record*>(result.records), result.capacity).Capacity() > 0;
+        hasStride = !HostArray<Record>(static_cast<Record*>(result.records), result.capacity).LacksStride();
     });
     return hasStride;
 }

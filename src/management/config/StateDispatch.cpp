@@ -46,6 +46,7 @@ template <class Entry, int (*Operation)(CDevice&, std::vector<Entry>&, int32_t m
 int Array(HostQuery& query) {
     if (query.StructureSize() < 1) return VK_ERROR_INVALID_PARAM;
     const auto host = HostArrayIn(static_cast<Entry*>(query.buffer), query.length);
+    if (host.LacksStride()) return VK_ERROR_INVALID_PARAM;
     std::vector<Entry> entries;
     if (const int error = Operation(query.device, entries, host.Capacity(), query.waitMs)) return error;
     query.returnedLength = host.Fill(entries) * static_cast<int32_t>(host.Stride());

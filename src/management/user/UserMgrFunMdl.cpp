@@ -92,6 +92,7 @@ int ReadList(CDevice& device, int32_t& count, int32_t maxCount, Record* entries,
     count = -1;
     if (!entries && maxCount > 0) return VK_ERROR_INVALID_PARAM;
     const HostArray<Record> host(entries, maxCount);
+    if (host.LacksStride()) return VK_ERROR_INVALID_PARAM;
     // A record takes up to 38 KB, and an element of the reply as little as "{}".
     Request request(host.Capacity());
     const int error = checkOffered ? SendOnUserManagerIfOffered(device, request, waitMs)

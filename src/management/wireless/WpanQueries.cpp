@@ -13,13 +13,13 @@ template <class Request, class Record>
 int ReadPage(CDevice& device, WPANListParam* host, int waitMs) {
     if (!HasSize(host)) return VK_ERROR_INVALID_PARAM;
     WPANListParam page = WorkingCopy(*host);
-    if (!page.entries) return VK_ERROR_INVALID_PARAM;
+    const HostArray<Record> entries(static_cast<Record*>(page.entries), page.maxCount);
+    if (!page.entries || entries.LacksStride()) return VK_ERROR_INVALID_PARAM;
 
     Request request(page);
     if (const int error = CControlFunMdl::WpanInstance(device, waitMs).Send(request, waitMs)) return error;
     // The device may send more than were asked for; the host walks as many entries as this count says.
-    page.returnedCount =
-        HostArray<Record>(static_cast<Record*>(page.entries), page.maxCount).Fill(request.Records());
+    page.returnedCount = entries.Fill(request.Records());
     CopyVersioned(page, *host);
     return VK_OK;
 }

@@ -334,8 +334,10 @@ TEST_F(RecordSetTest, AnOlderCardArrayIsFilledAtItsOwnStrideAndNoFurther) {
     const VK_HANDLE search = VK_FindRecordSet(login, &find, &opened, kWait);
     ASSERT_NE(search, nullptr) << VK_GetLastError();
 
-    // A host built before the long lists: its cards end where they begin.
-    constexpr uint32_t kOlderSize = offsetof(RecordAccessControlCard, useListsEx);
+    // A host built before the long lists: its cards end where they begin, rounded up to their alignment.
+    constexpr uint32_t kOlderSize =
+        (offsetof(RecordAccessControlCard, useListsEx) + alignof(RecordAccessControlCard) - 1) /
+        alignof(RecordAccessControlCard) * alignof(RecordAccessControlCard);
     constexpr unsigned char kUntouched = 0xEE;
     std::vector<unsigned char> memory(2 * kOlderSize + 64, kUntouched);
     for (size_t i = 0; i < 2; ++i) std::memcpy(&memory[i * kOlderSize], &kOlderSize, sizeof kOlderSize);

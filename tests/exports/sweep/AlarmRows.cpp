@@ -96,6 +96,7 @@ std::vector<Row> AlarmRows() {
                                                                           s.inChannels = in;
                                                                       })(c);
                                     },
+                                .rules = {.whole = true},
                                 .fixedStride = true,
                                 .expect =
                                     [](Case& c) {
@@ -164,6 +165,7 @@ std::vector<Row> AlarmRows() {
                                                                 s.extendedAreas = extended;
                                                             })(c);
                     },
+                .rules = {.whole = true},
                 .fixedStride = true,
                 .expect =
                     [](Case& c) {
@@ -411,7 +413,18 @@ std::vector<Row> AlarmRows() {
                         return Bool(VK_GetDefenceArmMode(c.login, in, c.Struct<ArmStateList>(), kWait));
                     },
                 .rules = {.whole = true},
-                .expect = [](Case& c) { EXPECT_EQ(c.Subject<ArmStateList>().count, 3); }}}),
+                .expect = [](Case& c) { EXPECT_EQ(c.Subject<ArmStateList>().count, 3); }},
+               {.name = "VK_GetSubsystemArmMode",
+                .teach = Answer({{"alarm.getSubSystem", R"({"State": ["Arming", "Disarming"]})"}}),
+                .call =
+                    [](Case& c) {
+                        return Bool(VK_GetSubsystemArmMode(c.login, c.Struct<SizeOnlyParam>(),
+                                                           c.Struct<ArmStateList>(), kWait));
+                    },
+                .rules = {.whole = true},
+                .refusedMethod = "alarm.getSubSystem",
+                .refusalError = VK_ERROR_BAD_REPLY,
+                .expect = [](Case& c) { EXPECT_EQ(c.Subject<ArmStateList>().count, 2); }}}),
         SWEPT(ChannelListParam,
               {{.name = "VK_GetDefenceArmMode",
                 .teach = Answer({{"alarm.getDefenceArmMode", R"({"State": ["Arming", "Disarming"]})"}}),

@@ -119,6 +119,16 @@ Call QueryWpanConfig() {
     };
 }
 
+Call SetupWpanConfig() {
+    return [](Case& c) {
+        auto* items = c.Array<WpanConfigItem>(
+            2, [](WpanConfigItem& item, int i) { item.accessWorkMode = VK_ACCESS_WORK_MODE_NORMAL + i; });
+        auto* flags = c.Bytes<ConfigOptionFlags>(1);
+        return Bool(VK_SetupWPANConfig(c.login, VK_WPAN_CONFIG_ACCESS_WORK_MODE, "SN1", items,
+                                       c.LengthOf(items), kWait, flags, nullptr));
+    };
+}
+
 Call CapsByName() {
     return [](Case& c) {
         char* buffer = c.Buffer(256);
@@ -312,7 +322,13 @@ std::vector<Row> OtherRows() {
                                     [](Case& c) {
                                         EXPECT_EQ((&c.Subject<WpanConfigItem>())[1].accessWorkMode,
                                                   VK_ACCESS_WORK_MODE_NORMAL);
-                                    }}}),
+                                    }},
+                               {.name = "VK_SetupWPANConfig",
+                                .teach = TeachDevice,
+                                .call = SetupWpanConfig(),
+                                .lengthBound = true,
+                                .refusedMethod = "LowRateWPANConfig.setconfig",
+                                .refusalError = VK_ERROR_BAD_REPLY}}),
 
         // Capabilities.
         SWEPT(NewSystemInfoParam,
@@ -403,7 +419,6 @@ std::vector<Row> OtherRows() {
         SWEPT(LogItem, {{.name = "VK_GetNextLog",
                          .teach = TeachLog,
                          .call = LogPage(),
-                         .fixedStride = true,
                          .expect = [](Case& c) { EXPECT_STREQ((&c.Subject<LogItem>())[1].type, "Login"); }}}),
         SWEPT(LogCountResult,
               {{.name = "VK_QueryLogCount",

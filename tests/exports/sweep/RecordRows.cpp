@@ -258,6 +258,7 @@ std::vector<Row> RecordRows() {
                {.name = "VK_InsertAccessControlCards",
                 .teach = TeachSet(VK_RECORD_CARD),
                 .call = InsertCards(),
+                .unsizedElementsAreOurs = true,
                 .refusedMethod = "AccessCardManager.insertCards",
                 .refusalError = VK_ERROR_BAD_REPLY}}),
         SWEPT(RecordAccessControlCustomPassword,

@@ -100,9 +100,23 @@ Shape Sized(uint32_t dwSize, size_t bytes, std::map<size_t, Shape> inner = {}) {
 
 bool IsList(const MemberLayout& member) { return member.nested && member.size > member.elementSize; }
 
-// The size of an element of an array in some host's version: the structures begin with a 32-bit word, so
-// every version's size is a multiple of its width.
-bool IsElementSize(uint32_t size) { return size % kSizeWord == 0; }
+// Whether an element of some host's version can be `size` bytes long: each version begins with its 32-bit
+// dwSize, and is a whole number of the widest alignment among the members that it holds.
+bool IsElementSize(const Layout& layout, uint32_t size) {
+    if (size < kSizeWord || size > INT32_MAX) return false;
+    size_t alignment = kSizeWord;
+    for (const MemberLayout& member : layout.members) {
+        if (member.offset + member.size > size) break;
+        alignment = std::max(alignment, member.alignment);
+    }
+    return size % alignment == 0;
+}
+
+// The dwSize of element `index` of the form's array.
+uint32_t ElementSize(const Form& form, size_t index) {
+    if (form.elementSizes.empty()) return form.shape.dwSize;
+    return form.elementSizes[std::min(index, form.elementSizes.size() - 1)];
+}
 
 // Versions of a structure that differ from ours inside it: in a nested structure, or in the entries of a
 // list, one member at a time. Members that travel whole have no versions of their own.
@@ -136,11 +150,10 @@ std::vector<Form> InnerForms(const Layout& layout, const std::set<size_t>& whole
         }
         std::vector<Form> entries;
         for (const uint32_t k : BoundarySizes(nested)) {
-            if (k != nestedSize && IsElementSize(k))
+            if (k != nestedSize)
                 entries.push_back(Labelled(std::to_string(k) + " bytes", Sized(k, k), k > nestedSize));
         }
         for (Form& inner : InnerForms(nested)) {
-            if (!IsElementSize(inner.shape.dwSize)) continue;
             inner.label = "of ours but for " + inner.label;
             entries.push_back(std::move(inner));
         }
@@ -206,6 +219,7 @@ void* Case::StructMemory(const Layout& layout, const std::byte* prepared) {
         return region.memory->data();
     }
     subjectGiven_ = true;
+    subjectPrepared_.assign(prepared, prepared + layout.size);
     const Shape ours = CurrentShape(layout);
     // What the host has, and behind a buffer that ends before its dwSize says, the rest of what it claims.
     Shape claimed = form_.shape;
@@ -213,6 +227,7 @@ void* Case::StructMemory(const Layout& layout, const std::byte* prepared) {
     std::vector<std::byte> host(claimed.bytes);
     SetSizes(layout, host.data(), claimed);
     Fill(layout, rules_, prepared, host.data(), claimed);
+    if (form_.zeroed) std::memset(host.data() + *form_.zeroed, 0, sizeof(void*));
 
     Region& region = Add(role_ == Role::kHost ? form_.shape.bytes : layout.size, Kind::kSubject,
                          std::max<size_t>(form_.shape.dwSize, layout.size));
@@ -241,12 +256,15 @@ void* Case::ArrayMemory(const Layout& layout, const std::vector<const std::byte*
     subjectGiven_ = true;
     subjectArray_ = true;
     const Shape ours = CurrentShape(layout);
-    const size_t stride = fixedStride_ ? layout.size : form_.shape.dwSize;
+    // Elements whose first dwSize covers nothing lie where a host of ours has them.
+    const size_t stride =
+        fixedStride_ || Covered(form_.shape.dwSize) < kSizeWord ? layout.size : form_.shape.dwSize;
     const size_t bytes = form_.arrayBytes.value_or(count * stride);
     // All of the host's elements; an array that the call is told is shorter has the rest behind its end.
     std::vector<std::byte> host(std::max(count * stride, kSizeWord));
     for (size_t i = 0; i < count; ++i) {
         Shape element = form_.shape;
+        element.dwSize = ElementSize(form_, i);
         element.bytes = stride;
         std::byte* at = host.data() + i * stride;
         SetSizes(layout, at, element);
@@ -256,7 +274,7 @@ void* Case::ArrayMemory(const Layout& layout, const std::vector<const std::byte*
     if (role_ == Role::kHost) {
         const size_t held = std::min(bytes, host.size());
         region = &Add(std::max(held, kSizeWord), Kind::kSubject,
-                      count * std::max<size_t>(form_.shape.dwSize, layout.size));
+                      count * std::max(Covered(form_.shape.dwSize), layout.size));
         std::memcpy(region->memory->data(), host.data(), held);
         region->memory->PlaceBehind(host.data() + held, host.size() - held);
         region->count = (held + stride - 1) / stride;
@@ -268,6 +286,7 @@ void* Case::ArrayMemory(const Layout& layout, const std::vector<const std::byte*
         for (size_t i = 0; i < whole; ++i) {
             auto* at = reinterpret_cast<std::byte*>(region->memory->data()) + i * layout.size;
             Shape element = form_.shape;
+            element.dwSize = ElementSize(form_, i);
             element.bytes = stride;
             SetSizes(layout, at, ours);
             Copy(layout, rules_, host.data() + i * stride, element, at, ours, partial_);
@@ -322,7 +341,10 @@ Sweeper::Run Sweeper::Once(const Form& form, Role role, Partial partial) {
     run.requests = RequestsOf(device_);
     for (const Case::Region& region : run.memory->regions_)
         run.intact = run.intact && region.memory->Intact();
-    if (role == Role::kHost && run.memory->subjectGiven_) asArray_ = run.memory->subjectArray_;
+    if (role == Role::kHost && run.memory->subjectGiven_) {
+        asArray_ = run.memory->subjectArray_;
+        prepared_ = run.memory->subjectPrepared_;
+    }
     return run;
 }
 
@@ -380,6 +402,7 @@ std::string Sweeper::Compare(const Form& form, const Run& host, const Run& refer
             const Shape current = CurrentShape(layout);
             for (size_t i = 0; i < std::min(mine.count, ours.count); ++i) {
                 Shape shape = form.shape;
+                shape.dwSize = ElementSize(form, i);
                 shape.bytes = std::min(mine.stride, expected.size() - i * mine.stride);
                 Copy(layout, drive_.rules, result.data() + i * ours.stride, current,
                      expected.data() + i * mine.stride, shape, partial);
@@ -436,6 +459,10 @@ void Sweeper::Check(const Form& form) {
     SCOPED_TRACE(form.label);
     const Run host = Once(form, Role::kHost, Partial::kEntries);
     EXPECT_TRUE(host.intact) << "wrote past the host's memory";
+    if (form.noStride) {
+        EXPECT_FALSE(host.outcome.ok) << "works with an array whose first dwSize is the size of no version";
+        return;
+    }
     if (!form.compared) return;
 
     const size_t reach =
@@ -490,6 +517,18 @@ std::vector<Form> Sweeper::StructureForms() const {
     if (!drive_.rules.whole && !drive_.rules.block) {
         for (Form& form : InnerForms(layout, drive_.rules.wholeMembers)) forms.push_back(std::move(form));
     }
+    // Each pointer that the call sets, left null: the call may work or fail, as long as it touches nothing
+    // that the host does not own.
+    for (size_t i = 0; i < layout.members.size() && prepared_.size() == layout.size; ++i) {
+        const MemberLayout& member = layout.members[i];
+        if (member.size != sizeof(void*) || member.alignment != alignof(void*) || member.nested) continue;
+        const auto* value = prepared_.data() + member.offset;
+        if (std::all_of(value, value + member.size, [](std::byte b) { return b == std::byte{0}; })) continue;
+        Form form = Labelled("member " + std::to_string(i + 1) + " null", CurrentShape(layout), false);
+        form.zeroed = member.offset;
+        form.compared = false;
+        forms.push_back(std::move(form));
+    }
     return forms;
 }
 
@@ -498,19 +537,48 @@ std::vector<Form> Sweeper::ArrayForms() const {
     const auto ours = static_cast<uint32_t>(layout.size);
     std::vector<Form> forms;
     for (const uint32_t size : BoundarySizes(layout)) {
-        if (size == ours || !IsElementSize(size)) continue;
+        if (size == ours) continue;
         Form form =
             Labelled("elements of " + std::to_string(size) + " bytes", Sized(size, size), size > ours);
-        // Where such elements lie at our stride is the implementer's choice: only the guards are watched.
-        form.compared = !drive_.fixedStride;
+        form.noStride = !drive_.fixedStride && !IsElementSize(layout, size);
         forms.push_back(std::move(form));
     }
     if (!drive_.fixedStride && !drive_.rules.whole) {
         for (Form& form : InnerForms(layout, drive_.rules.wholeMembers)) {
-            if (!IsElementSize(form.shape.dwSize)) continue;
             form.label = "elements with " + form.label;
+            form.noStride = !IsElementSize(layout, form.shape.dwSize);
             forms.push_back(std::move(form));
         }
+    }
+    // Elements whose first dwSize covers nothing, and elements of different versions side by side.
+    for (const uint32_t first : {0U, 0x80000000U}) {
+        if (first == 0 && drive_.unsizedElementsAreOurs) continue;
+        Form form = Labelled("elements whose first dwSize is " + std::to_string(first),
+                             Sized(first, layout.size), false);
+        form.noStride = !drive_.fixedStride;
+        forms.push_back(std::move(form));
+    }
+    const uint32_t larger = ours + 64;
+    std::vector<uint32_t> older;
+    for (const uint32_t size : BoundarySizes(layout)) {
+        if (size > kSizeWord && size < ours && IsElementSize(layout, size)) older.push_back(size);
+    }
+    std::vector<std::pair<std::string, std::vector<uint32_t>>> mixed = {
+        {"the first element of ours, a later one without a dwSize", {ours, 0, ours}},
+        {"the first element of ours, a later one with dwSize 0x80000000", {ours, 0x80000000U, ours}},
+        {"the first element 64 bytes larger than ours, later ones of ours", {larger, ours}}};
+    if (!older.empty()) {
+        mixed.push_back({"the first element of " + std::to_string(larger) + " bytes, later ones of " +
+                             std::to_string(older.front()),
+                         {larger, older.front()}});
+        mixed.push_back(
+            {"the first element of " + std::to_string(older.back()) + " bytes, later ones of ours",
+             {older.back(), ours}});
+    }
+    for (auto& [label, sizes] : mixed) {
+        Form form = Labelled(label, Sized(sizes.front(), sizes.front()), false);
+        form.elementSizes = std::move(sizes);
+        forms.push_back(std::move(form));
     }
     if (drive_.lengthBound) {
         for (const size_t bytes : {kSizeWord, layout.size - 1, layout.size + layout.size / 2}) {

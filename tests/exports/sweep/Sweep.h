@@ -53,6 +53,14 @@ struct Form {
     Shape shape;  // of the structure, or of each element of an array of them
     // Of an array whose call is told fewer bytes than its elements take.
     std::optional<size_t> arrayBytes;
+    // Of an array whose elements differ: the dwSize of each, the first of which is shape.dwSize and gives
+    // the stride. Empty when all are shape.dwSize.
+    std::vector<uint32_t> elementSizes;
+    // Of an array whose first element gives a stride that no version has: the call must fail.
+    bool noStride = false;
+    // Of a structure of ours whose member at this offset, as wide as a pointer and set by the call, is 0: a
+    // pointer that the host left null.
+    std::optional<size_t> zeroed;
     // As new as ours or newer: it must work wherever ours does.
     bool newer = false;
     // False where the Parts leave the outcome open: only the guard bytes are watched.
@@ -144,6 +152,7 @@ private:
     const Partial partial_;
     bool subjectGiven_ = false;
     bool subjectArray_ = false;
+    std::vector<std::byte> subjectPrepared_;  // as a host of ours fills it
     std::vector<Region> regions_;
 };
 
@@ -160,6 +169,8 @@ struct Drive {
     bool lengthBound = false;
     // As elements of an array, they lie sizeof apart, whatever their dwSize says.
     bool fixedStride = false;
+    // As elements of an array, a first dwSize of 0 stands for this version's elements.
+    bool unsizedElementsAreOurs = false;
     // A host whose version ends before this fails, with `requiredError` unless that is 0.
     size_t required = 0;
     int requiredError = 0;
@@ -231,6 +242,7 @@ private:
     const Row& row_;
     const Drive& drive_;
     bool asArray_ = false;
+    std::vector<std::byte> prepared_;  // the subject, as the call fills it for a host of ours
 };
 
 // The rows of each family, and of them all.
