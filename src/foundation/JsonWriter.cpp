@@ -134,7 +134,7 @@ private:
     bool IsMultiLine(const Json::Value& array) {
         const Json::ArrayIndex size = array.size();
         children_.clear();
-        if (size * 3 >= kRightMargin) return true;
+        if (size_t{size} * 3 >= kRightMargin) return true;
         for (const Json::Value& element : array) {
             if ((element.isArray() || element.isObject()) && !element.empty()) return true;
         }
