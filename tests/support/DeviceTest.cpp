@@ -1,5 +1,6 @@
 #include "support/DeviceTest.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velkor_test {
@@ -63,6 +64,11 @@ LibraryTest::LibraryTest() {
 void LibraryTest::TearDown() {
     EXPECT_EQ(VK_Cleanup(), VK_OK);
     EXPECT_THAT(device.Violations(), testing::IsEmpty());
+}
+
+void LibraryTest::LeavesOnDevice(std::string component, std::string reason) {
+    ASSERT_FALSE(reason.empty()) << "say why the test leaves " << component << " on the device";
+    leftovers_.emplace_back(std::move(component), std::move(reason));
 }
 
 void DeviceTest::LogInAgain() {
