@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -203,6 +204,7 @@ TEST_F(SubscriptionTest, ALogoutDropsTheDevicesQueuedEvents) {
 }
 
 TEST_F(SubscriptionTest, ARenewalThatGetsNoSidStartsOver) {
+    LeavesOnDevice("eventManager", "the reset ends the first session before it can be told");
     ASSERT_EQ(ErrorOf(host.Subscribe(login)), VK_OK);
     device.Once("eventManager.attach", Reply::Success());
     device.ResetConnections();
@@ -232,6 +234,7 @@ TEST_F(SubscriptionTest, ReadsTheEventManagersCapabilities) {
 }
 
 TEST_F(SubscriptionTest, EverySubscriptionSurvivesAReset) {
+    LeavesOnDevice("eventManager", "the reset ends the first session before it can be told");
     const VK_HANDLE first = host.Subscribe(login, "AlarmLocal");
     const VK_HANDLE second = host.Subscribe(login, "Hangup");
     ASSERT_EQ(ErrorOf(first), VK_OK);
@@ -255,6 +258,47 @@ TEST_F(SubscriptionTest, EverySubscriptionSurvivesAReset) {
     EXPECT_EQ(detaches[0].object, attaches[2].object);
     EXPECT_EQ(detaches[1].params["SID"], 4);
     EXPECT_THAT(device.LiveObjects(), testing::SizeIs(2));  // those of the session that the reset ended
+}
+
+// A stop while the renewal waits for an answer sends nothing for the session that is over, and ends what the
+// answer makes once it arrives.
+TEST_F(SubscriptionTest, AStopDuringARenewalEndsWhatTheRenewalMakes) {
+    LeavesOnDevice("eventManager", "the reset ends the first session before it can be told");
+    constexpr uint32_t kObject = 500;
+    constexpr uint32_t kSid = 9;
+    const struct {
+        const char* name;
+        const char* held;
+        Reply reply;
+    } cases[] = {
+        {"instance", "eventManager.factory.instance", Reply::Result(kObject)},
+        {"attach", "eventManager.attach",
+         Reply::Success(JsonText(R"({"SID": )" + std::to_string(kSid) + "}"))},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        LogInAgain();
+        const VK_HANDLE subscription = host.Subscribe(login);
+        ASSERT_EQ(ErrorOf(subscription), VK_OK);
+        const uint32_t ended = device.Sessions().begin()->second;
+        Reply held = test.reply;
+        device.Once(test.held, held.Held());
+        device.ResetConnections();
+        ASSERT_TRUE(device.WaitFor(test.held, 2));
+        device.Forget();
+
+        ASSERT_TRUE(VK_StopSubscribe(subscription));
+        EXPECT_THAT(device.Methods(), IsEmpty());
+        device.ReleaseHeld();
+        EXPECT_TRUE(WaitUntil([&] {
+            return std::ranges::all_of(device.Ledger(),
+                                       [&](const LedgerEntry& entry) { return entry.session <= ended; });
+        })) << testing::PrintToString(device.Ledger());
+        for (const ReceivedRequest& detach : device.Requests("eventManager.detach")) {
+            EXPECT_EQ(detach.params["SID"].asUInt(), kSid);
+            EXPECT_NE(detach.object, 0U);
+        }
+    }
 }
 
 }  // namespace
