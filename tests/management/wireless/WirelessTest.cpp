@@ -324,6 +324,8 @@ TEST_F(WirelessTest, ReportsReachTheCallbackUntilTheDetach) {
 }
 
 TEST_F(WirelessTest, AnAttachThatFailsLeavesNothing) {
+    LeavesOnDevice("LowRateWPAN",
+                   "the device gives a SID twice, and a detach of the second would end the first");
     const WpanAttachParam param{sizeof param, OnReport, this};
     EXPECT_EQ(ErrorOf(VK_AttachLowRateWPAN(login, &param, nullptr, kWait)), VK_ERROR_INVALID_PARAM);
     EXPECT_THAT(device.Methods(), IsEmpty());
