@@ -350,6 +350,15 @@ TEST_F(WirelessTest, AnAttachThatFailsLeavesNothing) {
     EXPECT_EQ(ErrorOf(VK_DetachLowRateWPAN(first)), VK_ERROR_INVALID_HANDLE);
 }
 
+// The clean-up ends the attachment on the device, as a logout does.
+TEST_F(WirelessTest, ACleanupEndsTheAttachmentOnTheDevice) {
+    ASSERT_NE(Attach(), nullptr);
+    EXPECT_EQ(VK_Cleanup(), VK_OK);
+    EXPECT_EQ(device.Count("LowRateWPAN.detach"), 1U);
+    EXPECT_THAT(device.Ledger(), IsEmpty());
+    EXPECT_TRUE(VK_Startup(4));
+}
+
 TEST_F(WirelessTest, WithoutACallbackReportsAreDropped) {
     const VK_HANDLE attachment = Attach(nullptr);
     ASSERT_NE(attachment, nullptr);
