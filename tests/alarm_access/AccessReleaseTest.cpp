@@ -30,6 +30,7 @@ protected:
     AccessReleaseTest() {
         Teach(device);
         Teach(other);
+        CheckLedgerOf(other);
     }
 
     static void OnRequest(VK_HANDLE, VK_HANDLE, const OfflineAuthInfo*, void* user) {

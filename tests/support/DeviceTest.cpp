@@ -64,13 +64,16 @@ LibraryTest::LibraryTest() {
 void LibraryTest::TearDown() {
     EXPECT_EQ(VK_Cleanup(), VK_OK);
     EXPECT_THAT(device.Violations(), testing::IsEmpty());
-    auto left = device.Ledger();
-    std::erase_if(left, [&](const LedgerEntry& entry) {
-        return std::ranges::any_of(leftovers_, [&](const auto& leftover) {
-            return leftover.first.empty() || leftover.first == entry.component;
+    for (SimulatedDevice* checked : checked_) {
+        auto left = checked->Ledger();
+        std::erase_if(left, [&](const LedgerEntry& entry) {
+            return std::ranges::any_of(leftovers_, [&](const auto& leftover) {
+                return leftover.first.empty() || leftover.first == entry.component;
+            });
         });
-    });
-    EXPECT_THAT(left, testing::IsEmpty()) << "left on the device after the clean-up";
+        EXPECT_THAT(left, testing::IsEmpty())
+            << "left on the device at " << checked->Port() << " after the clean-up";
+    }
 }
 
 void LibraryTest::LeavesOnDevice(std::string component, std::string reason) {

@@ -68,10 +68,13 @@ protected:
     // Lets the test leave what a session made of `component` on the device, or anything for "", because of
     // `reason`: say why the library cannot end it, such as a link that is gone.
     void LeavesOnDevice(std::string component, std::string reason);
+    // Checks another device of the fixture alike; it must outlive the TearDown.
+    void CheckLedgerOf(SimulatedDevice& other) { checked_.push_back(&other); }
 
     SimulatedDevice device;
 
 private:
+    std::vector<SimulatedDevice*> checked_{&device};
     std::vector<std::pair<std::string, std::string>> leftovers_;  // component and reason
 };
 
