@@ -45,6 +45,9 @@ public:
 
     // Takes one step, once a second, without blocking. True when nothing is left to do.
     virtual bool Step() = 0;
+    // The device is logging out, with the link still up: ends on the device what the step under way has
+    // made, after a short wait for the answer in flight. The logout's thread calls it, once holds have ended.
+    virtual void End() {}
 };
 
 // The module that turns a device's pushes into events for the host.

@@ -12,6 +12,9 @@ constexpr std::chrono::milliseconds kReplyWait{12'000};
 // What a renewal ends on the device goes out without waiting, as the renewal runs on a service thread.
 constexpr int kEndWaitMs = 1;
 constexpr std::string_view kRenewedCodes = "All";
+// How long a logout waits for an answer in flight: the device answers in moments, and the logout cannot wait
+// as long as the renewal would.
+constexpr int kLogoutReplyWaitMs = 500;
 
 }  // namespace
 
@@ -24,7 +27,7 @@ bool EventRenewal::Step() {
         if (current_ >= pending_.size()) return true;
         const auto subscription = pending_[current_].lock();
         if (!subscription || subscription->IsOver()) {
-            goOn = Abandon();
+            goOn = Abandon(0, true);
             continue;
         }
         switch (state_) {
@@ -92,34 +95,31 @@ bool EventRenewal::WaitEventAttach() {
     if (error != VK_OK || attach_->Decode(attachReply_->Reply().json) != VK_OK || attach_->Sid() == 0)
         return Fail();
     // Ended between the answer and this step.
-    if (unroutedSid_ != 0) return Abandon();
+    if (unroutedSid_ != 0) return Abandon(0, true);
     Next();
     return true;
 }
 
-bool EventRenewal::Abandon() {
-    switch (state_) {
-        case State::kAlarmInstanceSend: break;
-        case State::kAlarmInstanceWaitAck: {
-            const int error = instanceReply_->Wait(0);
-            if (error == VK_ERROR_TIMEOUT && std::chrono::steady_clock::now() - sentAt_ < kReplyWait)
-                return false;
-            if (error == VK_OK && instance_->Decode(instanceReply_->Reply().json) == VK_OK)
-                object_ = instance_->ObjectId();
-            break;
-        }
-        case State::kAlarmAttachSend: break;
-        case State::kAlarmAttachWaitAck:
-            if (attachReply_->Wait(0) == VK_ERROR_TIMEOUT &&
-                std::chrono::steady_clock::now() - sentAt_ < kReplyWait) {
-                return false;
-            }
-            break;
+bool EventRenewal::Abandon(int waitMs, bool patient) {
+    PendingRequest* const inFlight = state_ == State::kAlarmInstanceWaitAck ? instanceReply_.get()
+                                     : state_ == State::kAlarmAttachWaitAck ? attachReply_.get()
+                                                                            : nullptr;
+    const int error = inFlight ? inFlight->Wait(waitMs) : VK_OK;
+    if (error == VK_ERROR_TIMEOUT && patient && std::chrono::steady_clock::now() - sentAt_ < kReplyWait)
+        return false;
+    if (state_ == State::kAlarmInstanceWaitAck && error == VK_OK &&
+        instance_->Decode(instanceReply_->Reply().json) == VK_OK) {
+        object_ = instance_->ObjectId();
     }
+    // A subscription that took the object and the SID ends them itself.
     if (routed_) object_ = 0;
     EndOnDevice(unroutedSid_.exchange(0));
     Next();
     return true;
+}
+
+void EventRenewal::End() {
+    if (current_ < pending_.size()) Abandon(kLogoutReplyWaitMs, false);
 }
 
 void EventRenewal::EndOnDevice(uint32_t sid) {

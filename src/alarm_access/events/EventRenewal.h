@@ -24,6 +24,7 @@ public:
                  std::vector<std::weak_ptr<AlarmSubscription>> pending);
 
     bool Step() override;
+    void End() override;
 
 private:
     enum class State { kAlarmInstanceSend, kAlarmInstanceWaitAck, kAlarmAttachSend, kAlarmAttachWaitAck };
@@ -35,9 +36,9 @@ private:
     bool WaitEventAttach();
     // Starts the current subscription over at the next step.
     bool Fail();
-    // For a subscription that ended while its renewal was under way: waits for the reply in flight, then
-    // ends what the renewal made of it on the device.
-    bool Abandon();
+    // For a subscription that ended while its renewal was under way: waits for the reply in flight, up to
+    // `waitMs` and then, when `patient`, at later steps, and ends what the renewal made of it on the device.
+    bool Abandon(int waitMs, bool patient);
     // Ends the SID, when there is one, and the object that the renewal made. Awaits no answer.
     void EndOnDevice(uint32_t sid);
     bool Waiting();
