@@ -38,7 +38,7 @@ private:
 };
 
 // The renewal of one device's subscriptions after it was logged in again. It lives on the timer thread, and
-// is dropped unfinished when the link is lost again or the device is logged out.
+// is dropped unfinished when the link is lost again, or ended when the device is logged out.
 class IRenewal {
 public:
     virtual ~IRenewal() = default;

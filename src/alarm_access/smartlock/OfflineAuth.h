@@ -26,8 +26,8 @@ public:
     uint32_t AttachId() const { return attachId_; }
 
     void Listen(Subscriber subscriber) { subscriber_ = std::move(subscriber); }
-    // Sends "SmartLock.detach" while the device is logged in, then stops the pushes. Gives the detach's
-    // result.
+    // Sends "SmartLock.detach" while the device is logged in, the logout's own included, then stops the
+    // pushes. Gives the detach's result.
     int Detach(Ending ending);
 
 private:
