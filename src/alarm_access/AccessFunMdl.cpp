@@ -6,14 +6,14 @@
 namespace VELKOR {
 
 int CAccessFunMdl::Stop() {
-    recordFinders_.TakeAll();
-    for (const auto& attachment : offlineAuths_.TakeAll()) attachment->Detach();
+    for (const auto& finder : recordFinders_.TakeAll()) finder->End();
+    for (const auto& attachment : offlineAuths_.TakeAll()) attachment->Detach(Ending::kByLogout);
     return VK_OK;
 }
 
 int CAccessFunMdl::ReleaseDevice(CDevice& device) {
-    recordFinders_.TakeAllOf(device);
-    for (const auto& attachment : offlineAuths_.TakeAllOf(device)) attachment->Detach();
+    for (const auto& finder : recordFinders_.TakeAllOf(device)) finder->End();
+    for (const auto& attachment : offlineAuths_.TakeAllOf(device)) attachment->Detach(Ending::kByLogout);
     return VK_OK;
 }
 

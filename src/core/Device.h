@@ -39,6 +39,11 @@ struct SecureTransmitInfo {
     int cipherFlags = 0;
 };
 
+// Who ends what a module made on a device. The host's call holds the device, which may be logging out on
+// another thread meanwhile. The logout and the clean-up release the modules before they close the link, and
+// have refused new holds by then: what they end goes out without one.
+enum class Ending { kByHost, kByLogout };
+
 // Keeps a device logged in for the length of a call: a logout on another thread waits for it. So never wait
 // for a host's callback while holding one, as that callback may be logging out.
 class [[nodiscard]] DeviceHold {

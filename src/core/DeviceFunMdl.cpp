@@ -111,7 +111,7 @@ int CDeviceFunMdl::EndSessions(std::span<const std::shared_ptr<Session>> session
     for (const auto& session : sessions) {
         CDevice& device = session->Device();
         device.EndHolds();
-        session->EndReconnect();
+        session->EndForLogout();
         if (const int error = Manager().ReleaseDeviceResources(device)) result = error;
         RunGuarded("logout", [&] { SendLogout(device); });
     }

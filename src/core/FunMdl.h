@@ -38,13 +38,16 @@ private:
 };
 
 // The renewal of one device's subscriptions after it was logged in again. It lives on the timer thread, and
-// is dropped unfinished when the link is lost again or the device is logged out.
+// is dropped unfinished when the link is lost again, or ended when the device is logged out.
 class IRenewal {
 public:
     virtual ~IRenewal() = default;
 
     // Takes one step, once a second, without blocking. True when nothing is left to do.
     virtual bool Step() = 0;
+    // The device is logging out, with the link still up: ends on the device what the step under way has
+    // made, after a short wait for the answer in flight. The logout's thread calls it, once holds have ended.
+    virtual void End() {}
 };
 
 // The module that turns a device's pushes into events for the host.

@@ -1,6 +1,9 @@
 // What the access module keeps for a device goes with that device's session, and only with it.
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <velkor/access.h>
 #include <velkor/records.h>
@@ -27,6 +30,7 @@ protected:
     AccessReleaseTest() {
         Teach(device);
         Teach(other);
+        CheckLedgerOf(other);
     }
 
     static void OnRequest(VK_HANDLE, VK_HANDLE, const OfflineAuthInfo*, void* user) {
@@ -80,6 +84,66 @@ TEST_F(AccessReleaseTest, LoggingOutOfOneDeviceLeavesTheOthersSearchAndAttachmen
     EXPECT_TRUE(VK_DetachSmartLockOfflineAuth(mine.attachment));
     EXPECT_TRUE(VK_FindCloseRecordSet(mine.search));
     EXPECT_THAT(device.LiveObjects(), testing::IsEmpty());
+}
+
+// Every way that a session ends tells the device to end the search and the attachment first, while the link
+// is still up; a lost link leaves them, as nothing can reach the device.
+TEST_F(AccessReleaseTest, TheEndOfASessionEndsItsSearchAndAttachmentOnTheDevice) {
+    const struct {
+        const char* name;
+        std::function<void(VK_HANDLE)> end;
+    } cases[] = {
+        {"logout", [](VK_HANDLE session) { EXPECT_EQ(VK_Logout(session), VK_OK); }},
+        {"clean-up",
+         [](VK_HANDLE) {
+             EXPECT_EQ(VK_Cleanup(), VK_OK);
+             EXPECT_TRUE(VK_Startup(4));
+         }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        LoginTo loginToOther(other);
+        const VK_HANDLE otherLogin = loginToOther();
+        ASSERT_NE(otherLogin, nullptr) << VK_GetLastError();
+        const Opened opened = Open(otherLogin);
+        ASSERT_NE(opened.search, nullptr);
+        ASSERT_NE(opened.attachment, nullptr);
+        ASSERT_THAT(other.Ledger(), testing::SizeIs(3));
+        other.Forget();
+
+        test.end(otherLogin);
+        EXPECT_THAT(other.Ledger(), testing::IsEmpty());
+        const std::vector<std::string> methods = other.Methods();
+        EXPECT_THAT(methods, testing::IsSupersetOf({"RecordFinder.stopFind", "RecordFinder.destroy",
+                                                    "SmartLock.detach", "global.logout"}));
+        EXPECT_EQ(methods.back(), "global.logout");
+        EXPECT_EQ(other.Last("SmartLock.detach").params["UUID"], "lock");
+    }
+}
+
+TEST_F(AccessReleaseTest, ALostLinkLeavesTheSearchAndAttachment) {
+    LeavesOnDevice("", "the link is gone before the logout, so the device cannot be told");
+    ASSERT_EQ(device.Ledger().size(), 0U);
+    const Opened opened = Open(login);
+    ASSERT_NE(opened.search, nullptr);
+    device.RefuseConnections();
+    device.ResetConnections();
+    EXPECT_TRUE(WaitUntil([&] { return device.Connections().empty(); }));
+    EXPECT_EQ(VK_Logout(login), VK_OK);
+    login = nullptr;
+    EXPECT_THAT(device.Ledger(), testing::SizeIs(3));
+}
+
+// A device without the stop still has the finder destroyed.
+TEST_F(AccessReleaseTest, ACloseWithoutTheStopStillDestroysTheFinder) {
+    device.Hide("RecordFinder.stopFind");
+    LogInAgain();
+    const Opened opened = Open(login);
+    ASSERT_NE(opened.search, nullptr);
+    EXPECT_EQ(ErrorOf(VK_FindCloseRecordSet(opened.search)), VK_ERROR_UNSUPPORTED);
+    EXPECT_EQ(device.Count("RecordFinder.stopFind"), 0U);
+    EXPECT_TRUE(WaitUntil([&] { return device.LiveObjects().empty(); }));
+    EXPECT_TRUE(VK_DetachSmartLockOfflineAuth(opened.attachment));
 }
 
 }  // namespace

@@ -97,6 +97,43 @@ TEST(SimulatedDeviceTest, ReportsLeakedObjectsAndBrokenFraming) {
     EXPECT_THAT(device.Violations(), ElementsAre("a chunk out of order"));
 }
 
+// The ledger books what a session begins by its key, and ends it by the same key from any session; what is
+// refused, or has no key, is not booked.
+TEST(SimulatedDeviceTest, TheLedgerKeepsWhatASessionBeganUntilItEnds) {
+    SimulatedDevice device;
+    device.Answer("eventManager.attach", R"({"SID": 5})");
+    device.Answer("eventManager.detach");
+    device.Answer("SmartLock.attach");
+    device.Answer("SmartLock.detach");
+    device.Answer("RecordFinder.startFind");
+    device.Refuse("VideoTalkPeer.invite");
+    BareClient client(device);
+    client.Login(device.Account());
+    const uint32_t events = client.Call("eventManager.factory.instance")["result"].asUInt();
+    client.Call("eventManager.attach", {}, events);
+    client.Call("SmartLock.attach", R"({"proc": 12})");
+    client.Call("SmartLock.attach", R"({"UUID": "no proc"})");
+    const uint32_t finder = client.Call("RecordFinder.factory.create")["result"].asUInt();
+    client.Call("RecordFinder.startFind", {}, finder);
+    const uint32_t peer = client.Call("VideoTalkPeer.factory.instance")["result"].asUInt();
+    client.Call("VideoTalkPeer.invite", {}, peer);
+    const uint32_t session = client.session;
+    EXPECT_THAT(device.Ledger(), ElementsAre(LedgerEntry{session, "object", "eventManager", events, false},
+                                             LedgerEntry{session, "subscription", "eventManager", 5, false},
+                                             LedgerEntry{session, "attachment", "SmartLock", 12, false},
+                                             LedgerEntry{session, "object", "RecordFinder", finder, false},
+                                             LedgerEntry{session, "search", "RecordFinder", finder, true},
+                                             LedgerEntry{session, "object", "VideoTalkPeer", peer, false}));
+
+    client.Login(device.Account());
+    client.Call("eventManager.detach", R"({"SID": 5})", events);
+    client.Call("eventManager.destroy", {}, events);
+    client.Call("SmartLock.detach", R"({"proc": 12})");
+    // A destroy ends the search on its object too.
+    client.Call("RecordFinder.destroy", {}, finder);
+    EXPECT_THAT(device.Ledger(), ElementsAre(LedgerEntry{session, "object", "VideoTalkPeer", peer, false}));
+}
+
 TEST(SimulatedDeviceTest, ComesBackOnItsPortAfterAnOutage) {
     SimulatedDevice device;
     BareClient client(device);

@@ -91,6 +91,7 @@ TEST_F(SubscriberTest, DropsAPushThatDoesNotFitOnePacket) {
 }
 
 TEST_F(SubscriberTest, APushRightBehindAReplyArrivesAfterIt) {
+    LeavesOnDevice("demo", "the attach is sent by hand, and no feature owns it to detach it");
     mark = Subscriber::ForSid(*held, 7, marks.Handler());
     device.On("demo.attach", Reply::Success(R"({"SID": 5})").FollowedBy(SidPush("a.first", 5)));
     VELKOR::JsonReqRes attach("demo.attach");

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -214,6 +215,26 @@ TEST_F(LoginTest, FailuresSayWhyInBothCodes) {
         EXPECT_TRUE(WaitUntil([&] { return target.Connections().empty(); }));  // nothing left open
         EXPECT_THAT(target.Violations(), IsEmpty());
     }
+}
+
+// The device took the login, so it must hear of the session's end, even from a clean-up that comes before the
+// login is done.
+TEST_F(LoginTest, ALoginThatACleanupOvertakesStillLogsOut) {
+    LoginTo first(device);
+    ASSERT_EQ(ErrorOf(first()), VK_OK);
+    device.Once("magicBox.getDeviceType", Reply::Success(R"({"type": "SIM-1000"})").Held());
+    LoginTo second(device);
+    std::thread login([&] { EXPECT_EQ(second(), nullptr); });
+    ASSERT_TRUE(device.WaitFor("magicBox.getDeviceType", 2));
+    std::thread cleanup([] { EXPECT_EQ(VK_Cleanup(), VK_OK); });
+    ASSERT_TRUE(device.WaitFor("global.logout"));
+    device.ReleaseHeld();
+    login.join();
+    cleanup.join();
+
+    EXPECT_TRUE(device.WaitFor("global.logout", 2));
+    EXPECT_TRUE(WaitUntil([&] { return device.Sessions().empty(); }));
+    EXPECT_TRUE(VK_Startup(4));
 }
 
 TEST_F(LoginTest, FollowsTheProbeToThePortThatItNames) {

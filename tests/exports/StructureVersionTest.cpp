@@ -103,7 +103,9 @@ TEST_P(StructureVersionTest, EachVersionWorksWithItsMembersInPlaceOrFails) {
     Sweeper sweeper(device, login, *GetParam().row, GetParam().Of());
     ASSERT_NO_FATAL_FAILURE(sweeper.CheckCurrent());
     for (const Form& form : sweeper.Forms()) sweeper.Check(form);
-    if (!GetParam().Of().keepsObjects) {
+    if (const char* kept = GetParam().Of().keepsObjectsOf) {
+        LeavesOnDevice(kept, "the call keeps its object for what goes on after it");
+    } else {
         EXPECT_THAT(device.LiveObjects(), IsEmpty());
     }
 }
@@ -116,7 +118,9 @@ TEST_P(StructureRefusalTest, ARefusalOfTheDeviceFailsWithTheErrorOfItsRequest) {
     SCOPED_TRACE(GetParam().Of().name);
     Sweeper sweeper(device, login, *GetParam().row, GetParam().Of());
     sweeper.CheckRefusal();
-    if (!GetParam().Of().keepsObjects) {
+    if (const char* kept = GetParam().Of().keepsObjectsOf) {
+        LeavesOnDevice(kept, "the call keeps its object for what goes on after it");
+    } else {
         EXPECT_THAT(device.LiveObjects(), IsEmpty());
     }
 }

@@ -1,5 +1,6 @@
 #include "support/DeviceTest.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velkor_test {
@@ -63,6 +64,21 @@ LibraryTest::LibraryTest() {
 void LibraryTest::TearDown() {
     EXPECT_EQ(VK_Cleanup(), VK_OK);
     EXPECT_THAT(device.Violations(), testing::IsEmpty());
+    for (SimulatedDevice* checked : checked_) {
+        auto left = checked->Ledger();
+        std::erase_if(left, [&](const LedgerEntry& entry) {
+            return std::ranges::any_of(leftovers_, [&](const auto& leftover) {
+                return leftover.first.empty() || leftover.first == entry.component;
+            });
+        });
+        EXPECT_THAT(left, testing::IsEmpty())
+            << "left on the device at " << checked->Port() << " after the clean-up";
+    }
+}
+
+void LibraryTest::LeavesOnDevice(std::string component, std::string reason) {
+    ASSERT_FALSE(reason.empty()) << "say why the test leaves " << component << " on the device";
+    leftovers_.emplace_back(std::move(component), std::move(reason));
 }
 
 void DeviceTest::LogInAgain() {

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <velkor/errors.h>
@@ -55,14 +57,25 @@ int AskDeviceType(VK_HANDLE login);
 // Whether the handle is a valid login handle, asked without traffic. Changes the last error.
 bool IsListed(VK_HANDLE login);
 
-// The library is started and a device is listening. No test may leave the device with a protocol violation.
+// The library is started and a device is listening. No test may leave the device with a protocol violation,
+// nor, once the library is cleaned up, with anything that a session made on it (see SimulatedDevice::Ledger).
 class LibraryTest : public testing::Test {
 protected:
     LibraryTest();
     // Cleans the library up while the members of a derived fixture, which callbacks may use, are still there.
     void TearDown() override;
 
+    // Lets the test leave what a session made of `component` on the device, or anything for "", because of
+    // `reason`: say why the library cannot end it, such as a link that is gone.
+    void LeavesOnDevice(std::string component, std::string reason);
+    // Checks another device of the fixture alike; it must outlive the TearDown.
+    void CheckLedgerOf(SimulatedDevice& other) { checked_.push_back(&other); }
+
     SimulatedDevice device;
+
+private:
+    std::vector<SimulatedDevice*> checked_{&device};
+    std::vector<std::pair<std::string, std::string>> leftovers_;  // component and reason
 };
 
 // The device is logged in, with auto-reconnect, and has forgotten the login's requests. The login fetches the

@@ -165,6 +165,8 @@ int SimulatedDevice::ProbeCount() { return Snapshot(probeCount_); }
 
 std::vector<SimulatedObject> SimulatedDevice::LiveObjects() { return Snapshot(objects_); }
 
+std::vector<LedgerEntry> SimulatedDevice::Ledger() { return Snapshot(ledger_); }
+
 std::vector<std::string> SimulatedDevice::Violations() { return Snapshot(violations_); }
 
 std::map<ConnectionId, uint32_t> SimulatedDevice::Sessions() { return Snapshot(sessions_); }

@@ -118,6 +118,9 @@ public:
 
     // Objects outlive their session here, so that a leak shows even after the logout.
     std::vector<SimulatedObject> LiveObjects();
+    // What each session made and has not ended, sessions that are over included: objects, subscriptions,
+    // attachments, talks and searches. An upgrade is its "upgrader" object.
+    std::vector<LedgerEntry> Ledger();
     // What the peer did that no device would accept, in words.
     std::vector<std::string> Violations();
     std::vector<ConnectionId> Connections();
@@ -143,6 +146,7 @@ private:
     void Drop(ConnectionId connection, bool reset);
     // These need `mutex_`.
     Reply Login(const ReceivedRequest& request);
+    void KeepLedger(const ReceivedRequest& request, const Json::Value& answer);
     Reply ListMethods(const std::string& component) const;
 
     template <class T>
@@ -170,6 +174,7 @@ private:
     std::map<ConnectionId, Challenge> challenges_;
     std::map<ConnectionId, uint32_t> sessions_;
     std::vector<SimulatedObject> objects_;
+    std::vector<LedgerEntry> ledger_;
     uint32_t lastSession_ = 7000;
     uint32_t lastObject_ = 100;
 

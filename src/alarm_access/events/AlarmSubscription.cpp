@@ -21,7 +21,7 @@ bool AlarmSubscription::Wants(std::string_view code) const {
 
 bool AlarmSubscription::Route(uint32_t object, uint32_t sid, Subscriber route) {
     std::unique_lock lock(mutex_);
-    if (closed_) {
+    if (IsOver()) {
         lock.unlock();
         return false;
     }
@@ -50,9 +50,11 @@ int AlarmSubscription::Detach() {
     uint32_t sid = 0;
     {
         std::scoped_lock lock(mutex_);
+        detached_ = true;
         object = object_;
         sid = sid_;
     }
+    if (object == 0 && sid == 0) return VK_OK;
     CReqEventDetach detach(codes_, sid, object);
     if (const int error = SendRequestSync(*device_, detach, kDefaultWait)) return error;
     CReqEventDestroy destroy;

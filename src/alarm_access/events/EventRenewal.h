@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -23,6 +24,7 @@ public:
                  std::vector<std::weak_ptr<AlarmSubscription>> pending);
 
     bool Step() override;
+    void End() override;
 
 private:
     enum class State { kAlarmInstanceSend, kAlarmInstanceWaitAck, kAlarmAttachSend, kAlarmAttachWaitAck };
@@ -34,6 +36,11 @@ private:
     bool WaitEventAttach();
     // Starts the current subscription over at the next step.
     bool Fail();
+    // For a subscription that ended while its renewal was under way: waits for the reply in flight, up to
+    // `waitMs` and then, when `patient`, at later steps, and ends what the renewal made of it on the device.
+    bool Abandon(int waitMs, bool patient);
+    // Ends the SID, when there is one, and the object that the renewal made. Awaits no answer.
+    void EndOnDevice(uint32_t sid);
     bool Waiting();
     void Next();
 
@@ -50,6 +57,10 @@ private:
     uint32_t object_ = 0;
     std::unique_ptr<CReqEventAttach> attach_;
     std::unique_ptr<PendingRequest> attachReply_;
+    // Written on the link's thread when the attach's answer arrives: the SID, if its subscription was over
+    // by then, or whether the subscription took the object and the SID, which are then its to end.
+    std::atomic<uint32_t> unroutedSid_ = 0;
+    std::atomic<bool> routed_ = false;
 };
 
 }  // namespace VELKOR

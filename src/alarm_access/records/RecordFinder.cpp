@@ -62,12 +62,20 @@ int RecordFinderHandle::QuerySize(RecordQuerySizeResult& size, int waitMs) {
 }
 
 int RecordFinderHandle::Close() {
-    return WhileOpen([&]() -> int {
-        const DeviceObject finder(*device_, std::exchange(finderId_, 0), CReqRecordFinderDestroy::kMethod);
-        CReqRecordFinderStopFind request;
-        if (!Offers(*device_, request, kDefaultWait)) return VK_ERROR_UNSUPPORTED;
-        return finder.Send(request, kDefaultWait);
-    });
+    return WhileOpen([&] { return Stop(); });
+}
+
+void RecordFinderHandle::End() {
+    std::scoped_lock lock(mutex_);
+    if (finderId_ != 0) Stop();
+}
+
+int RecordFinderHandle::Stop() {
+    CReqRecordFinderStopFind request;
+    const bool offered = Offers(*device_, request, kDefaultWait);
+    // Destroyed even without the stop, as the finder would otherwise hold one of the device's few slots.
+    const DeviceObject finder(*device_, std::exchange(finderId_, 0), CReqRecordFinderDestroy::kMethod);
+    return offered ? finder.Send(request, kDefaultWait) : VK_ERROR_UNSUPPORTED;
 }
 
 HandleOrError CAccessFunMdl::RecordFinderStartFind(CDevice& device, const RecordFindParam* in,

@@ -10,7 +10,8 @@ namespace VELKOR {
 class CDevice;
 
 // One open search. Its calls run one after the other, as they all move the same cursor on the device; other
-// searches do not wait for them. Dropping it sends nothing: the device forgets a finder with its session.
+// searches do not wait for them. Dropping it sends nothing: a finder stays on the device until it is closed
+// or ended.
 class RecordFinderHandle {
 public:
     RecordFinderHandle(CDevice& device, uint32_t finderId, int32_t recordType);
@@ -21,11 +22,15 @@ public:
     int FindNext(int32_t count, RecordFindNextResult& result, int waitMs);
     int QuerySize(RecordQuerySizeResult& size, int waitMs);
     int Close();
+    // Closes the search for the logout or the clean-up, whatever the device answers.
+    void End();
 
 private:
     // Runs the operation with the device held and the mutex locked.
     template <class Operation>
     int WhileOpen(Operation operation);
+    // Stops the search and destroys the finder. Needs the mutex.
+    int Stop();
 
     const std::shared_ptr<CDevice> device_;
     const int32_t recordType_;

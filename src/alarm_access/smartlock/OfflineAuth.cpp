@@ -77,9 +77,10 @@ int ReadOfflineAuthPush(JsonView root, OfflineAuthInfo& info) {
 OfflineAuthAttachment::OfflineAuthAttachment(CDevice& device, std::string_view uuid, uint32_t attachId)
     : device_(device.shared_from_this()), uuid_(uuid), attachId_(attachId) {}
 
-int OfflineAuthAttachment::Detach() {
+int OfflineAuthAttachment::Detach(Ending ending) {
     int result = VK_ERROR_INVALID_HANDLE;
-    if (const DeviceHold hold = device_->Hold()) {
+    if (const DeviceHold hold = ending == Ending::kByHost ? device_->Hold() : DeviceHold();
+        hold || ending == Ending::kByLogout) {
         CReqSmartLockOfflineAuthDetach request(AttachParams(attachId_, uuid_));
         result = SendRequestSync(*device_, request, kDefaultWait);
     }
@@ -124,7 +125,7 @@ int CAccessFunMdl::OnSmartLockNotify(const Push& push, VK_HANDLE login, VK_HANDL
 int CAccessFunMdl::DetachSmartLockOfflineAuth(VK_HANDLE handle) {
     const auto attachment = offlineAuths_.Take(handle);
     if (!attachment) return VK_ERROR_INVALID_HANDLE;
-    attachment->Detach();
+    attachment->Detach(Ending::kByHost);
     return VK_OK;
 }
 

@@ -7,12 +7,11 @@
 
 #include <velkor/access.h>
 
+#include "core/Device.h"
 #include "core/Request.h"
 #include "core/Subscriber.h"
 
 namespace VELKOR {
-
-class CDevice;
 
 // Reads a "client.notifyOfflineAuth" push. VK_ERROR_BAD_REPLY for another message, or one without a
 // credential.
@@ -27,9 +26,9 @@ public:
     uint32_t AttachId() const { return attachId_; }
 
     void Listen(Subscriber subscriber) { subscriber_ = std::move(subscriber); }
-    // Sends "SmartLock.detach" while the device is logged in, then stops the pushes. Gives the detach's
-    // result.
-    int Detach();
+    // Sends "SmartLock.detach" while the device is logged in, the logout's own included, then stops the
+    // pushes. Gives the detach's result.
+    int Detach(Ending ending);
 
 private:
     const std::shared_ptr<CDevice> device_;

@@ -107,7 +107,10 @@ HandleOrError CDeviceFunMdl::Login(const LoginInParam* hostIn, LoginOutParam* ho
     link->SetAutoReconnect(in.autoReconnect);
     QueryDeviceAfterLogin(*device, info, settings_.loginQueryWaitMs);
     device->SetLoginInfo(info);
-    return List(session) ? finish(device->Handle()) : fail(kNoConnection);
+    if (List(session)) return finish(device->Handle());
+    // A clean-up came in between: the device has the session, and must hear that it is over.
+    EndSessions({&session, 1});
+    return fail(kNoConnection);
 }
 
 }  // namespace VELKOR

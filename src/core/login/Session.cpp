@@ -61,6 +61,11 @@ void Session::EndReconnect() {
     renewal_.reset();
 }
 
+void Session::EndForLogout() {
+    if (renewal_) renewal_->End();
+    EndReconnect();
+}
+
 void Session::ReconnectStep(IEventSource* events) {
     if (const uint32_t reconnections = device_->Reconnections(); reconnections != reconnections_) {
         EndReconnect();

@@ -29,6 +29,8 @@ public:
     void Heartbeat();
     void ReconnectStep(IEventSource* events);
     void EndReconnect();
+    // For the logout: lets the renewal under way end what it made on the device first.
+    void EndForLogout();
 
 private:
     class LinkReporter;

@@ -37,20 +37,24 @@ public:
     }
 
     int Stop() {
-        return WhileOpen([&] {
-            const DeviceObject log(*device_, std::exchange(object_, 0), CReqLogDestroy::kMethod);
-            CReqQueryLogStop request(TokenParams(token_));
-            return log.Send(request, kDefaultWait);
-        });
+        return WhileOpen([&] { return EndSearch(); });
     }
 
-    // Sends nothing more.
-    void Forget() {
+    // For the logout or the clean-up, whatever the device answers: a search left open holds one of the
+    // device's few slots.
+    void End() {
         std::scoped_lock lock(mutex_);
-        object_ = 0;
+        if (object_ != 0) EndSearch();
     }
 
 private:
+    // Needs the mutex.
+    int EndSearch() {
+        const DeviceObject log(*device_, std::exchange(object_, 0), CReqLogDestroy::kMethod);
+        CReqQueryLogStop request(TokenParams(token_));
+        return log.Send(request, kDefaultWait);
+    }
+
     // Runs the operation with the device held and the mutex locked.
     template <class Operation>
     int WhileOpen(Operation operation) {
@@ -123,12 +127,12 @@ int CQueryLogFunMdl::StopQueryLog(VK_HANDLE handle) {
 }
 
 int CQueryLogFunMdl::Stop() {
-    for (const auto& query : queries_.TakeAll()) query->Forget();
+    for (const auto& query : queries_.TakeAll()) query->End();
     return VK_OK;
 }
 
 int CQueryLogFunMdl::ReleaseDevice(CDevice& device) {
-    for (const auto& query : queries_.TakeAllOf(device)) query->Forget();
+    for (const auto& query : queries_.TakeAllOf(device)) query->End();
     return VK_OK;
 }
 

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include <velkor/capabilities.h>
@@ -203,6 +206,7 @@ TEST_F(SubscriptionTest, ALogoutDropsTheDevicesQueuedEvents) {
 }
 
 TEST_F(SubscriptionTest, ARenewalThatGetsNoSidStartsOver) {
+    LeavesOnDevice("eventManager", "the reset ends the first session before it can be told");
     ASSERT_EQ(ErrorOf(host.Subscribe(login)), VK_OK);
     device.Once("eventManager.attach", Reply::Success());
     device.ResetConnections();
@@ -232,6 +236,7 @@ TEST_F(SubscriptionTest, ReadsTheEventManagersCapabilities) {
 }
 
 TEST_F(SubscriptionTest, EverySubscriptionSurvivesAReset) {
+    LeavesOnDevice("eventManager", "the reset ends the first session before it can be told");
     const VK_HANDLE first = host.Subscribe(login, "AlarmLocal");
     const VK_HANDLE second = host.Subscribe(login, "Hangup");
     ASSERT_EQ(ErrorOf(first), VK_OK);
@@ -255,6 +260,61 @@ TEST_F(SubscriptionTest, EverySubscriptionSurvivesAReset) {
     EXPECT_EQ(detaches[0].object, attaches[2].object);
     EXPECT_EQ(detaches[1].params["SID"], 4);
     EXPECT_THAT(device.LiveObjects(), testing::SizeIs(2));  // those of the session that the reset ended
+}
+
+// A stop or a logout while the renewal waits for an answer sends nothing for the session that is over, and
+// ends what the answer makes once it arrives.
+TEST_F(SubscriptionTest, AnEndDuringARenewalEndsWhatTheRenewalMakes) {
+    LeavesOnDevice("eventManager", "the reset ends the first session before it can be told");
+    constexpr uint32_t kObject = 500;
+    constexpr uint32_t kSid = 9;
+    constexpr std::chrono::milliseconds kLate{200};
+    const struct {
+        const char* name;
+        const char* delayed;
+        Reply reply;
+    } steps[] = {
+        {"instance", "eventManager.factory.instance", Reply::Result(kObject)},
+        {"attach", "eventManager.attach",
+         Reply::Success(JsonText(R"({"SID": )" + std::to_string(kSid) + "}"))},
+    };
+    const struct {
+        const char* name;
+        std::function<void(VK_HANDLE&, VK_HANDLE)> end;
+    } ends[] = {
+        {"stop", [](VK_HANDLE&, VK_HANDLE subscription) { EXPECT_TRUE(VK_StopSubscribe(subscription)); }},
+        {"logout",
+         [](VK_HANDLE& session, VK_HANDLE) {
+             EXPECT_EQ(VK_Logout(session), VK_OK);
+             session = nullptr;
+         }},
+    };
+    for (const auto& step : steps) {
+        for (const auto& end : ends) {
+            SCOPED_TRACE(std::string(step.name) + ", " + end.name);
+            LogInAgain();
+            const VK_HANDLE subscription = host.Subscribe(login);
+            ASSERT_EQ(ErrorOf(subscription), VK_OK);
+            const uint32_t ended = device.Sessions().begin()->second;
+            Reply late = step.reply;
+            device.Once(step.delayed, late.After(kLate));
+            device.ResetConnections();
+            ASSERT_TRUE(device.WaitFor(step.delayed, 2));
+            device.Forget();
+
+            end.end(login, subscription);
+            EXPECT_TRUE(WaitUntil([&] {
+                return std::ranges::all_of(device.Ledger(),
+                                           [&](const LedgerEntry& entry) { return entry.session <= ended; });
+            })) << testing::PrintToString(device.Ledger());
+            for (const ReceivedRequest& detach : device.Requests("eventManager.detach")) {
+                EXPECT_EQ(detach.params["SID"].asUInt(), kSid);
+                EXPECT_NE(detach.object, 0U);
+            }
+            for (const ReceivedRequest& destroy : device.Requests("eventManager.destroy"))
+                EXPECT_NE(destroy.object, 0U);
+        }
+    }
 }
 
 }  // namespace

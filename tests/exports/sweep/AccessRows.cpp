@@ -177,7 +177,7 @@ std::vector<Row> AccessRows() {
                                                   [](SpeakerPlayParam& p) { Text(p.path, "/a.wav"); }),
                 .refusedMethod = "speak.startPlay",
                 .refusalError = VK_ERROR_FAILED,
-                .keepsObjects = true}}),
+                .keepsObjectsOf = "speak"}}),
         WITHIN(SpeakerFileEntry, SpeakerFileList, "an entry of the list"),
         SWEPT(SpeakerFileList,
               {{.name = "VK_ControlDevice, VK_CONTROL_UPDATE_SPEAKER_FILES",

@@ -118,7 +118,7 @@ std::vector<Row> ControlRows() {
                         return Outcome{.ok = !outcome.ok, .error = outcome.error, .value = 0};
                     },
                 .expect = [](Case& c) { EXPECT_STREQ(c.Subject<ControlDeviceResult>().statusText, "Busy"); },
-                .keepsObjects = true},
+                .keepsObjectsOf = "speak"},
                {.name = "VK_ControlDevice, VK_CONTROL_INSERT_RECORD",
                 .teach = TeachCommands,
                 .call =

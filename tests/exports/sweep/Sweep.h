@@ -181,8 +181,8 @@ struct Drive {
     int refusalError = VK_OK;
     // Checks what a host of our version received, so that no sweep passes on a call that does nothing.
     std::function<void(Case&)> expect;
-    // The call leaves a device object for later calls, as a playing speaker does.
-    bool keepsObjects = false;
+    // The component whose device object the call leaves for later calls, as a playing speaker does.
+    const char* keepsObjectsOf = nullptr;
     // False where the requests depend on timing, as those of a login task that is stopped.
     bool requestsCompared = true;
 };

@@ -172,6 +172,7 @@ TEST_F(ControlDeviceTest, EachCommandSendsItsRequestAndLeavesNoObject) {
 }
 
 TEST_F(ControlDeviceTest, PlaybackKeepsItsSpeakerAndARefusalSaysWhy) {
+    LeavesOnDevice("speak", "the playback goes on after the call, on the speaker object that it keeps");
     auto play = Sized<SpeakerPlayParam>();
     std::strcpy(play.path, "/audio/a.wav");
     ASSERT_EQ(Control(VK_CONTROL_START_SPEAKER, &play), VK_OK);

@@ -20,6 +20,7 @@ protected:
 };
 
 TEST_F(EventSubscribeTest, TheSubscriptionLivesOnItsObjectAndEndsByItsId) {
+    LeavesOnDevice("eventManager", "the event-manager object is its caller's, which this test is not");
     const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
     const std::vector<std::string> codes = {"AlarmLocal", "VideoMotion"};
     uint32_t sid = 0;
@@ -36,6 +37,8 @@ TEST_F(EventSubscribeTest, TheSubscriptionLivesOnItsObjectAndEndsByItsId) {
 }
 
 TEST_F(EventSubscribeTest, ACodeListIsCutToItsBlockAndAFailureTakesItsObjectAway) {
+    LeavesOnDevice("eventManager",
+                   "the subscription and its object are their caller's, which this test is not");
     const VELKOR::DeviceHold held = VELKOR::HoldDevice(login);
     const std::vector<std::string> codes = {std::string(1000, 'A'), std::string(100, 'B')};
     uint32_t sid = 0;

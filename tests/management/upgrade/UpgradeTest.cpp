@@ -219,6 +219,7 @@ TEST_F(UpgradeTest, AStopFromTheCallbackDoesNotWaitForItself) {
 }
 
 TEST_F(UpgradeTest, AResetWhileSendingFailsAndInstallsNothing) {
+    LeavesOnDevice("upgrader", "the reset ends the session before the device can be told");
     // The chunk that the reset cut off waits for its reply as long as the default wait lasts.
     const NetworkParam network{.dwSize = sizeof network, .waitMs = 300, .connectTimeoutMs = kWait};
     VK_SetNetworkParam(&network);

@@ -327,6 +327,8 @@ TEST_F(WirelessTest, ReportsReachTheCallbackUntilTheDetach) {
 }
 
 TEST_F(WirelessTest, AnAttachThatFailsLeavesNothing) {
+    LeavesOnDevice("LowRateWPAN",
+                   "the device gives a SID twice, and a detach of the second would end the first");
     const WpanAttachParam param{sizeof param, OnReport, this};
     EXPECT_EQ(ErrorOf(VK_AttachLowRateWPAN(login, &param, nullptr, kWait)), VK_ERROR_INVALID_PARAM);
     EXPECT_THAT(device.Methods(), IsEmpty());
@@ -409,6 +411,15 @@ TEST_F(ClosingReportTest, AReportMayLogOutWhileAnotherCallWaitsForTheDevice) {
     EXPECT_THAT(device.LiveObjects(), IsEmpty());
     login = nullptr;
     device.ReleaseHeld();
+}
+
+// The clean-up ends the attachment on the device, as a logout does.
+TEST_F(WirelessTest, ACleanupEndsTheAttachmentOnTheDevice) {
+    ASSERT_NE(Attach(), nullptr);
+    EXPECT_EQ(VK_Cleanup(), VK_OK);
+    EXPECT_EQ(device.Count("LowRateWPAN.detach"), 1U);
+    EXPECT_THAT(device.Ledger(), IsEmpty());
+    EXPECT_TRUE(VK_Startup(4));
 }
 
 TEST_F(WirelessTest, WithoutACallbackReportsAreDropped) {

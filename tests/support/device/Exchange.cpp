@@ -1,5 +1,6 @@
 #include "support/device/Exchange.h"
 
+#include <ostream>
 #include <utility>
 
 namespace velkor_test {
@@ -12,6 +13,13 @@ Json::Value ObjectWithParams(JsonText params) {
 }
 
 }  // namespace
+
+std::string Describe(const LedgerEntry& entry) {
+    return entry.component + " " + entry.kind + " " + std::to_string(entry.key) + " of session " +
+           std::to_string(entry.session);
+}
+
+void PrintTo(const LedgerEntry& entry, std::ostream* out) { *out << Describe(entry); }
 
 WireMessage SidPush(const std::string& method, uint32_t sid, JsonText params, std::string binary) {
     Json::Value body = ObjectWithParams(std::move(params));

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,22 @@ struct SimulatedObject {
     std::string component;  // such as "accessControl"
     Json::Value params;     // of the factory request
 };
+
+// Something that a session made on the device and has not ended. A device has few slots for each kind, so a
+// host that logs in and out for months must end all of them, whichever way its session ends.
+struct LedgerEntry {
+    uint32_t session = 0;
+    std::string kind;       // "object", "subscription", "attachment", "talk" or "search"
+    std::string component;  // such as "eventManager"
+    uint32_t key = 0;       // the object's id, or the "SID" or "proc" by which the device knows it
+    bool onObject = false;  // ends with the object `key` too
+
+    friend bool operator==(const LedgerEntry&, const LedgerEntry&) = default;
+};
+
+// "eventManager subscription 77 of session 7001", for a test's failure message.
+std::string Describe(const LedgerEntry& entry);
+void PrintTo(const LedgerEntry& entry, std::ostream* out);
 
 // Of a sealed request, the members up to `text` describe the request inside the envelope.
 struct ReceivedRequest {

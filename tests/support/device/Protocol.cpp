@@ -58,6 +58,39 @@ std::string WithHead(Json::Value body, const ReceivedRequest& request) {
     return ToJsonText(body);
 }
 
+// What a request begins or ends on the device, by the last part of its method.
+struct LedgerMethod {
+    const char* suffix;
+    const char* kind;
+    bool onObject;  // known by the object that it is sent on, rather than by a "SID" or "proc"
+};
+
+constexpr LedgerMethod kOpeners[] = {{".attach", "attachment", false},
+                                     {".attachState", "attachment", true},
+                                     {".startFind", "search", true},
+                                     {".invite", "talk", true}};
+constexpr LedgerMethod kClosers[] = {{".detach", "attachment", false}, {".detachState", "attachment", true},
+                                     {".stopFind", "search", true},    {".hangup", "talk", true},
+                                     {".cancel", "talk", true},        {".refuse", "talk", true}};
+
+template <size_t N>
+const LedgerMethod* FindLedgerMethod(const std::string& method, const LedgerMethod (&table)[N]) {
+    const auto found = std::ranges::find_if(
+        table, [&](const LedgerMethod& row) { return method == ComponentOf(method) + row.suffix; });
+    return found != std::end(table) ? found : nullptr;
+}
+
+// An event subscription is known by the "SID" of the attach's answer, a smart lock's by its "proc".
+uint32_t LedgerKey(const ReceivedRequest& request, const Json::Value& params, const LedgerMethod& row) {
+    if (row.onObject) return request.object;
+    if (params.isMember("SID")) return ToId(params["SID"]);
+    return ToId(request.params["proc"]);
+}
+
+std::string KindOf(const std::string& component, const LedgerMethod& row) {
+    return component == "eventManager" ? "subscription" : row.kind;
+}
+
 SimulatedDevice::Handler Always(Reply reply) {
     return [fixed = std::move(reply)](const ReceivedRequest&) { return fixed; };
 }
@@ -178,6 +211,7 @@ SimulatedDevice::Handler SimulatedDevice::Admit(ReceivedRequest& request) {
 // Keeps the books on sessions and objects, whoever gave the answer.
 void SimulatedDevice::Conclude(const ReceivedRequest& request, const Json::Value& answer) {
     std::scoped_lock lock(mutex_);
+    KeepLedger(request, answer);
     const std::string component = ComponentOf(request.method);
     if (request.method == kLogin && answer["result"] == true) {
         sessions_[request.connection] = ToId(answer.get("session", request.session));
@@ -190,6 +224,43 @@ void SimulatedDevice::Conclude(const ReceivedRequest& request, const Json::Value
             return candidate.id == request.object && candidate.component == component;
         });
         if (object != objects_.end()) objects_.erase(object);
+    }
+}
+
+void SimulatedDevice::KeepLedger(const ReceivedRequest& request, const Json::Value& answer) {
+    const std::string component = ComponentOf(request.method);
+    if (IsFactory(request.method)) {
+        if (const uint32_t id = ToId(answer["result"])) {
+            ledger_.push_back({request.session, "object", component, id, false});
+        }
+        return;
+    }
+    if (answer["result"] != true) return;
+    if (IsDestroy(request.method)) {
+        // Whatever was begun on the object ends with it.
+        std::erase_if(ledger_, [&](const LedgerEntry& entry) {
+            return entry.key == request.object &&
+                   (entry.onObject || (entry.kind == "object" && entry.component == component));
+        });
+    } else if (const LedgerMethod* opener = FindLedgerMethod(request.method, kOpeners)) {
+        // Without a key the peer has nothing by which to end it, and the device keeps nothing. Nor does it
+        // keep what was begun on an object that is gone by the time the answer leaves, as a held answer may.
+        const bool objectGone =
+            opener->onObject &&
+            std::ranges::none_of(objects_, [&](const SimulatedObject& o) { return o.id == request.object; });
+        if (const uint32_t key = LedgerKey(request, answer["params"], *opener); key && !objectGone) {
+            ledger_.push_back(
+                {request.session, KindOf(component, *opener), component, key, opener->onObject});
+        }
+    } else if (const LedgerMethod* closer = FindLedgerMethod(request.method, kClosers)) {
+        const LedgerEntry ended{request.session, KindOf(component, *closer), component,
+                                LedgerKey(request, request.params, *closer), closer->onObject};
+        // Ended in any session: the device knows it by its key alone.
+        const auto entry = std::ranges::find_if(ledger_, [&](const LedgerEntry& candidate) {
+            return candidate.kind == ended.kind && candidate.component == ended.component &&
+                   candidate.key == ended.key;
+        });
+        if (entry != ledger_.end()) ledger_.erase(entry);
     }
 }
 
