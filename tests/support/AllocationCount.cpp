@@ -1,6 +1,6 @@
 // The program's operator new and delete, which count for an AllocationCount. Each block carries a header
-// before the memory that it hands out: where the block begins, its size, and whether it is counted, so that
-// a counted block leaves the count when it is deleted on any thread.
+// before the memory that it hands out: where the block begins, its size, and which count counted it, so that
+// a counted block leaves that count when it is deleted on any thread.
 #include "support/AllocationCount.h"
 
 #include <atomic>
@@ -15,10 +15,13 @@ namespace {
 struct alignas(std::max_align_t) Header {
     void* block;
     size_t size;
-    bool counted;
+    uint64_t count;  // the AllocationCount that counted it, or 0
 };
 
 std::atomic<bool> counting = false;
+// Which AllocationCount counts now. A block that an earlier one counted leaves no mark on this one when it
+// is freed, as a library thread may free it while this one counts.
+std::atomic<uint64_t> currentCount = 0;
 thread_local bool onCountingThread = false;
 std::atomic<size_t> live = 0;
 std::atomic<size_t> peak = 0;
@@ -37,8 +40,8 @@ void* Allocate(size_t size, size_t alignment) noexcept {
     const auto begin = reinterpret_cast<uintptr_t>(block) + sizeof(Header);
     auto* memory = reinterpret_cast<std::byte*>((begin + alignment - 1) / alignment * alignment);
     auto* header = reinterpret_cast<Header*>(memory) - 1;
-    *header = {block, size, Counts()};
-    if (header->counted) {
+    *header = {block, size, Counts() ? currentCount.load() : 0};
+    if (header->count != 0) {
         total += size;
         const size_t now = live += size;
         for (size_t most = peak; now > most && !peak.compare_exchange_weak(most, now);) {
@@ -56,7 +59,7 @@ void* AllocateOrThrow(size_t size, size_t alignment) {
 void Free(void* memory) noexcept {
     if (!memory) return;
     const Header* header = static_cast<Header*>(memory) - 1;
-    if (header->counted) live -= header->size;
+    if (header->count != 0 && header->count == currentCount.load()) live -= header->size;
     std::free(header->block);
 }
 
@@ -67,6 +70,7 @@ constexpr size_t kPlain = alignof(std::max_align_t);
 namespace velkor_test {
 
 AllocationCount::AllocationCount() {
+    ++currentCount;
     live = peak = total = 0;
     onCountingThread = true;
     counting = true;
