@@ -14,8 +14,6 @@ LoginTo::LoginTo(const SimulatedDevice& device) : account(device.Account()) {
     in.skipProbe = VK_TRUE;
 }
 
-namespace {
-
 int TransmitJson(VK_HANDLE login, const std::string& json) {
     const TransmitInParam in{.dwSize = sizeof in,
                              .json = json.c_str(),
@@ -32,11 +30,7 @@ int TransmitJson(VK_HANDLE login, const std::string& json) {
     return ErrorOf(VK_TransmitInfo(login, &in, &out, kWait));
 }
 
-// The answers to the login's last requests, which are sent without waiting, may still be on their way; a
-// round trip behind them, whatever its answer, lets a test start from a quiet link.
-void SettleLink(VK_HANDLE login) { TransmitJson(login, R"({"method": "test.settle"})"); }
-
-}  // namespace
+void SettleLink(VK_HANDLE login) { (void)TransmitJson(login, R"({"method": "test.settle"})"); }
 
 int AskDeviceType(VK_HANDLE login) { return TransmitJson(login, R"({"method": "magicBox.getDeviceType"})"); }
 

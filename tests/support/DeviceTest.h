@@ -54,6 +54,13 @@ struct LoginTo {
 // VK_OK, or the last error.
 int AskDeviceType(VK_HANDLE login);
 
+// VK_TransmitInfo of `json`, whose reply is read into a buffer of its own: VK_OK or the last error.
+int TransmitJson(VK_HANDLE login, const std::string& json);
+
+// Answers to requests that are sent without waiting (the login's last ones, the destroy of an object made
+// for a call) may still be on their way; a round trip behind them, whatever its answer, lets them arrive.
+void SettleLink(VK_HANDLE login);
+
 // Whether the handle is a valid login handle, asked without traffic. Changes the last error.
 bool IsListed(VK_HANDLE login);
 

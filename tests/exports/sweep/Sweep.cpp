@@ -52,25 +52,6 @@ std::vector<Json::Value> RequestsOf(SimulatedDevice& device) {
     return requests;
 }
 
-// The replies to requests whose answer the library does not await, such as the destroy of an object that it
-// made for a call, may still be on their way: one round trip on the same link lets them arrive.
-void Settle(VK_HANDLE login) {
-    const std::string json = R"({"method": "test.settle"})";
-    const TransmitInParam in{.dwSize = sizeof in,
-                             .json = json.c_str(),
-                             .jsonLength = static_cast<int32_t>(json.size()),
-                             .binary = nullptr,
-                             .binaryLength = 0,
-                             .envelope = 0};
-    std::array<char, 256> buffer{};
-    TransmitOutParam out{.dwSize = sizeof out,
-                         .buffer = buffer.data(),
-                         .bufferSize = static_cast<int32_t>(buffer.size()),
-                         .jsonLength = 0,
-                         .binaryLength = 0};
-    VK_TransmitInfo(login, &in, &out, kWait);
-}
-
 // How the requests of a host differ from those of a host of ours: empty when they do not.
 std::string CompareRequests(const std::vector<Json::Value>& mine, const std::vector<Json::Value>& ours) {
     std::ostringstream difference;
@@ -337,7 +318,7 @@ Sweeper::Run Sweeper::Once(const Form& form, Role role, Partial partial) {
     run.memory = std::make_unique<Case>(device_, login_, row_.layout, drive_.rules, drive_.fixedStride, form,
                                         role, partial);
     run.outcome = drive_.call(*run.memory);
-    Settle(login_);
+    SettleLink(login_);
     run.requests = RequestsOf(device_);
     for (const Case::Region& region : run.memory->regions_)
         run.intact = run.intact && region.memory->Intact();
