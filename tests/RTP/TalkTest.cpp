@@ -236,6 +236,8 @@ TEST_F(TalkTest, ACallbackMayLogOutWhileItsTalkStarts) {
     ASSERT_TRUE(WaitUntil([&] { return loggedOut.load(); }));
     // Its attach could not be answered before the logout.
     EXPECT_EQ(starting.get(), VK_ERROR_TIMEOUT);
+    // The destroy goes out without waiting for its answer, so it may still be on its way.
+    EXPECT_TRUE(device.WaitFor("VideoTalkPeer.destroy"));
     EXPECT_EQ(device.Count("VideoTalkPeer.destroy"), 1u);
     EXPECT_TRUE(WaitUntil([&] { return device.Sessions().empty(); }));
     login = nullptr;
